@@ -1,0 +1,127 @@
+#include "engine/resources/Resources.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace Resources {
+namespace {
+std::string& rootRef() {
+    static std::string root;
+    return root;
+}
+
+std::string exeDir() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string{} : p.parent_path().string();
+}
+
+std::string findRoot() {
+    if (const char* env = std::getenv("TINTWAY_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    for (const std::string& dir : {exeDir() + "/assets", exeDir() + "/../share/tintway/assets"})
+        if (fs::is_directory(dir, ec)) return dir;
+#ifdef TW_SOURCE_ASSETS
+    return TW_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+bool safeRelative(std::string_view path) {
+    // Resource paths come from level files too; keep them inside the assets folder.
+    if (path.empty() || path.front() == '/') return false;
+    fs::path p{std::string(path)};
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+void SetRoot(std::string root) { rootRef() = std::move(root); }
+
+const std::string& Root() {
+    if (rootRef().empty()) rootRef() = findRoot();
+    return rootRef();
+}
+
+std::string Resolve(std::string_view path) {
+    if (!safeRelative(path)) return {};
+    std::error_code ec;
+    const std::string base = Root() + "/" + std::string(path);
+    for (const char* ext : {".json", ".txt", ""}) {
+        std::string f = base + ext;
+        if (fs::is_regular_file(f, ec)) return f;
+    }
+    return {};
+}
+
+TextResult LoadText(std::string_view path, size_t maxBytes) {
+    TextResult r;
+    r.file = Resolve(path);
+    if (r.file.empty()) return r;
+    std::error_code ec;
+    auto size = fs::file_size(r.file, ec);
+    if (ec) {
+        r.status = TextStatus::Unreadable;
+        return r;
+    }
+    if (size > maxBytes) {
+        r.status = TextStatus::TooLarge;
+        return r;
+    }
+    std::ifstream in(r.file, std::ios::binary);
+    if (!in) {
+        r.status = TextStatus::Unreadable;
+        return r;
+    }
+    r.text.resize(size);
+    in.read(r.text.data(), static_cast<std::streamsize>(size));
+    r.text.resize(static_cast<size_t>(in.gcount()));
+    r.status = TextStatus::Ok;
+    return r;
+}
+}  // namespace Resources
+
+namespace Templates {
+namespace {
+std::map<std::string, Builder, std::less<>>& registry() {
+    static std::map<std::string, Builder, std::less<>> r;
+    return r;
+}
+}  // namespace
+void Register(std::string path, Builder builder) { registry()[std::move(path)] = std::move(builder); }
+bool Has(std::string_view path) { return registry().find(path) != registry().end(); }
+void Clear() { registry().clear(); }
+}  // namespace Templates
+
+Object* Instantiate(std::string_view path, Transform* parent) {
+    auto& reg = Templates::registry();
+    auto it = reg.find(path);
+    if (it == reg.end()) {
+        Log::Error("Missing template \"{}\"", path);
+        return nullptr;
+    }
+    Scene* scene = Scene::Current();
+    auto slash = path.rfind('/');
+    std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    scene->BeginBuild();
+    Object* root = scene->CreateObject(name + "(Clone)", parent);
+    it->second(*root);
+    scene->EndBuild();
+    return root;
+}
+
+}  // namespace engine
