@@ -1,0 +1,72 @@
+#pragma once
+// Key-value preferences (settings, progress flags) kept in one SQLite file.
+//
+//   engine::Prefs::Use(engine::PreferenceStore::Open(engine::PreferenceStore::DefaultPath(argc, argv)));
+//   auto& prefs = engine::Prefs::Current();
+//   prefs.SetInt("audio.volume", 80);          // committed to disk before it returns
+//   int volume = prefs.GetInt("audio.volume"); // 0 when the key is missing
+//
+// A key holds one value, an int or a text: writing one kind replaces the other, and reading the
+// other kind gives 0 or "". Open never fails: a damaged file is renamed to
+// <path>.corrupt-<unix time> (its -wal and -shm alongside, so the set can still be opened for
+// recovery) and a fresh store is started; if even a fresh file cannot be created the store lives
+// in memory for this run. Every method may be called from any thread.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    // The path that opens a store living in memory only.
+    static constexpr const char* kInMemory = ":memory:";
+
+    // Opens (creating it and its folder if needed) the store at `path`. Never throws, never
+    // returns null; problems are logged.
+    static std::unique_ptr<PreferenceStore> Open(const std::string& path);
+
+    // Where the game keeps its preferences, first match wins:
+    //   1. the command line flag `--prefs PATH` (or `--prefs=PATH`; the last one given counts),
+    //   2. the environment variable TINTWAY_PREFS when not empty,
+    //   3. SDL_GetPrefPath("Tintway", "tintway") + "prefs.sqlite" (needs no SDL_Init),
+    // and kInMemory, with an error logged, when the system has no per-user data folder.
+    static std::string DefaultPath(int argc, char** argv);
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // 0 when the key is missing or holds a text.
+    int GetInt(std::string_view key) const;
+    // "" when the key is missing or holds an int.
+    std::string GetString(std::string_view key) const;
+    bool HasKey(std::string_view key) const;
+
+    // Each write is committed before it returns; false (with an error logged) when it was not.
+    bool SetInt(std::string_view key, int value);
+    bool SetString(std::string_view key, std::string_view value);
+
+    // The file in use: the path given to Open, or kInMemory after falling back to memory.
+    const std::string& Path() const;
+    bool InMemory() const;
+
+    // The connection and its statements; opaque outside the store's own source.
+    struct Impl;
+
+private:
+    explicit PreferenceStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The store the game reads and writes. Set it once at startup, before other threads use it:
+// Use() destroys the store it replaces, so references from Current() do not outlive a Use().
+namespace Prefs {
+// Makes `store` current; null drops the current store.
+void Use(std::unique_ptr<PreferenceStore> store);
+// The current store; an in-memory one is opened on first use when none was set, so code run by
+// tests never writes the player's real file by accident.
+PreferenceStore& Current();
+}  // namespace Prefs
+
+}  // namespace engine
