@@ -99,6 +99,8 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTransformParentChanged() {}
+    // The app went to the background (true) or came back (false); see Scene::SendApplicationPause.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     // Whether the frame loop calls Update at all (saves walking thousands of idle components).
     virtual bool wantsUpdate() const { return true; }
 

@@ -233,6 +233,17 @@ Object* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::SendApplicationPause(bool paused) {
+    std::vector<Ref<Component>> all;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        for (auto& c : o.components_) all.emplace_back(c.get());
+        for (auto& ch : o.children_) walk(*ch);
+    };
+    for (auto& r : roots_) walk(*r);
+    for (auto& r : all)
+        if (auto* c = r.get(); c && c->awoken_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
 void Scene::Clear() {
     routines_.StopAll();
     tweens_.KillAll();

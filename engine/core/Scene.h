@@ -59,6 +59,9 @@ public:
     void BeginBuild() { ++building_; }
     void EndBuild();
 
+    // Tells every active component of going to the background (true) or coming back (false).
+    void SendApplicationPause(bool paused);
+
     // Destroys everything at once (end of a run or of a test).
     void Clear();
 
