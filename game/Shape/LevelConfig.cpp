@@ -1,0 +1,60 @@
+#include "game/Shape/LevelConfig.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const auto first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+// from_chars reads every value or none: it ignores the locale and leaves the output untouched
+// on failure, which is what a file that must read the same everywhere needs.
+template <typename T>
+std::optional<T> FromChars(std::string_view text) {
+    text = Trim(text);
+    if (text.empty()) return std::nullopt;
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<float> Decimal(const std::optional<std::string>& text) {
+    return text ? ParseDecimal(*text) : std::nullopt;
+}
+
+std::optional<int> Whole(const std::optional<std::string>& text) {
+    return text ? ParseWholeNumber(*text) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<float> ParseDecimal(std::string_view text) {
+    auto value = FromChars<float>(text);
+    if (value && !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseWholeNumber(std::string_view text) { return FromChars<int>(text); }
+
+std::optional<float> PointVer3::X() const { return Decimal(x); }
+std::optional<float> PointVer3::Y() const { return Decimal(y); }
+std::optional<float> PointVer3::Z() const { return Decimal(z); }
+std::optional<int> PointVer3::XInt() const { return Whole(x); }
+std::optional<int> PointVer3::YInt() const { return Whole(y); }
+
+bool MapDataIsCell(const LevelConfig& config, int x, int y) {
+    if (x < 0 || y < 0 || x >= config.Width || y >= config.Height) return false;
+    // Width and Height are small (at most 9 x 12 for a loaded level); widen anyway so that a
+    // hand-built record cannot overflow the index.
+    const auto k = static_cast<long long>(x) * config.Height + y;
+    if (k >= static_cast<long long>(config.MapData.size())) return false;
+    return config.MapData[static_cast<std::size_t>(k)] != '0';
+}
