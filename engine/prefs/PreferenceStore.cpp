@@ -120,8 +120,8 @@ bool prepare(sqlite3* db, const char* sql, Stmt& out) {
 }
 
 // Creates the table when the file is new and prepares the statements; returns the failure, if
-// any. The statements are prepared inside the creating transaction
-// so that a file holding some other "prefs" table is left exactly as it was when it is rejected.
+// any. The statements are prepared inside the creating transaction so that a file holding some
+// other "prefs" table is left exactly as it was when it is rejected.
 std::optional<Attempt> setUpSchema(sqlite3* db, PreferenceStore::Impl& impl) {
     std::string versionText;
     if (!queryText(db, "PRAGMA user_version", versionText)) return fail(db, "reading user_version");
@@ -183,9 +183,15 @@ bool moveAside(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
     const std::string stamp = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+    auto taken = [&](const std::string& target) {
+        if (fs::exists(target, ec)) return true;
+        for (const char* suffix : kCompanions)
+            if (fs::exists(target + suffix, ec)) return true;
+        return false;
+    };
     std::string target = stamp;
-    for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec) || fs::exists(target + "-shm", ec); ++n)
-        target = stamp + "." + std::to_string(n);
+    for (int n = 1; taken(target); ++n) target = stamp + "." + std::to_string(n);
 
     fs::rename(path, target, ec);
     if (ec) {
@@ -193,7 +199,7 @@ bool moveAside(const std::string& path) {
         return false;
     }
     Log::Error("preferences: moved damaged store {} aside to {}", path, target);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix : kCompanions) {
         const std::string from = path + suffix;
         const std::string to = target + suffix;
         if (!fs::exists(from, ec)) continue;

@@ -212,6 +212,20 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWithCompanions) {
     }
 }
 
+TEST_F(PreferenceStoreTest, DamageTwiceInOneSecondKeepsBothCopies) {
+    for (const char* junk : {"first junk", "second junk"}) {
+        writeFile(path, std::string(4096, junk[0]) + junk);
+        ASSERT_FALSE(PreferenceStore::Open(path)->InMemory());
+    }
+    std::vector<std::string> copies;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        if (e.path().filename().string().starts_with("prefs.sqlite.corrupt-")) copies.push_back(readFile(e.path()));
+    std::sort(copies.begin(), copies.end());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_TRUE(copies[0].ends_with("first junk"));
+    EXPECT_TRUE(copies[1].ends_with("second junk"));
+}
+
 TEST_F(PreferenceStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
     const std::string blocker = dir.File("blocker");
     writeFile(blocker, "a file where a folder should be");
