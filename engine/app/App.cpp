@@ -1,0 +1,447 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Renderer.h"
+
+#ifndef TW_VERSION
+#define TW_VERSION "0.0.0"
+#endif
+
+namespace engine {
+namespace {
+
+// The signal that asked the run to end (0: none). Only the handler writes it.
+volatile std::sig_atomic_t gSignal = 0;
+
+void onSignal(int sig) { gSignal = sig; }
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double framePeriod() {
+    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    return 1.0 / fps;
+}
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct SdlRendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// SDL_Quit when the windowed run ends, however it ends.
+struct SdlSession {
+    bool ok = false;
+    SdlSession() {
+        // Our own handlers end the loop the same way in both runs.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_APP_NAME, "Tintway");
+        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    }
+    ~SdlSession() { SDL_Quit(); }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
+}  // namespace
+
+struct App::Impl {
+    std::string program;
+    std::string summary;
+    FlagSet flags;
+    AppOptions opt;
+    bool wantHelp = false;
+    bool wantVersion = false;
+    bool initialised = false;
+    bool quitRequested = false;
+    bool paused = false;
+    FrameHook hook;
+    struct sigaction oldInt {};
+    struct sigaction oldTerm {};
+    bool handlersInstalled = false;
+
+    void setPaused(Scene& scene, bool p) {
+        if (paused == p) return;  // minimise and hide both arrive: notify once
+        paused = p;
+        Log::Info("{}", p ? "application paused (in the background)" : "application resumed");
+        scene.SendApplicationPause(p);
+    }
+};
+
+App::App(std::string program, std::string summary) : impl_(std::make_unique<Impl>()) {
+    impl_->program = std::move(program);
+    impl_->summary = std::move(summary);
+    auto& f = impl_->flags;
+    auto& o = impl_->opt;
+    f.AddBool("--help", "show this help and exit", &impl_->wantHelp);
+    f.AddBool("--version", "show the version and exit", &impl_->wantVersion);
+    f.Add("--prefs", "PATH", "preference store file (default: $TINTWAY_PREFS, else the user data folder)",
+          [&o](std::string_view v) {
+              o.prefsPath = std::string(v);
+              return !v.empty();
+          });
+    f.Add("--seed", "N", "seed of the random generator, 0 to 4294967295 (default: new each run, logged)",
+          [&o](std::string_view v) {
+              long long n = 0;
+              if (!ParseInt(v, n) || n < 0 || n > static_cast<long long>(UINT32_MAX)) return false;
+              o.seed = static_cast<uint32_t>(n);
+              return true;
+          });
+    f.AddInt("--width", "W", "window width in screen coordinates (default 540)", &o.width, 64, 16384);
+    f.AddInt("--height", "H", "window height in screen coordinates (default 960)", &o.height, 64, 16384);
+    f.AddBool("--fullscreen", "start in desktop fullscreen (F11 or Alt+Return toggles; the choice is kept)",
+              &o.fullscreen);
+    f.Add("--frames", "N", "quit after N frames (default: run until closed)", [&o](std::string_view v) {
+        long long n = 0;
+        if (!ParseInt(v, n) || n < 1) return false;
+        o.frames = n;
+        return true;
+    });
+    f.Add("--screenshot", "PATH", "write the last frame to a PNG file before quitting", [&o](std::string_view v) {
+        o.screenshot = std::string(v);
+        return !v.empty();
+    });
+    f.Add("--log", "PATH", "log file (default: $XDG_STATE_HOME/tintway/tintway.log)", [&o](std::string_view v) {
+        o.logPath = std::string(v);
+        return !v.empty();
+    });
+    f.AddBool("--headless", "run without a window in fixed 1/60 s frames (needs --frames)", &o.headless);
+}
+
+App::~App() {
+    if (impl_->handlersInstalled) {
+        sigaction(SIGINT, &impl_->oldInt, nullptr);
+        sigaction(SIGTERM, &impl_->oldTerm, nullptr);
+    }
+}
+
+FlagSet& App::flags() { return impl_->flags; }
+AppOptions& App::options() { return impl_->opt; }
+const AppOptions& App::options() const { return impl_->opt; }
+void App::SetFrameHook(FrameHook hook) { impl_->hook = std::move(hook); }
+void App::RequestQuit() { impl_->quitRequested = true; }
+bool App::paused() const { return impl_->paused; }
+
+std::optional<int> App::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    auto& I = *impl_;
+    I.wantHelp = I.wantVersion = false;
+    auto usageError = [&](const std::string& message) {
+        err << I.program << ": " << message << "\n\n";
+        I.flags.PrintUsage(err, I.program, I.summary);
+        return 2;
+    };
+    if (auto r = I.flags.Parse(argc, argv); !r.ok) return usageError(r.error);
+    if (I.wantHelp) {
+        I.flags.PrintUsage(out, I.program, I.summary);
+        return 0;
+    }
+    if (I.wantVersion) {
+        out << I.program << " " << TW_VERSION << "\n";
+        return 0;
+    }
+    if (I.opt.headless && I.opt.frames <= 0) return usageError("--headless needs a frame count: --frames N");
+    return std::nullopt;
+}
+
+std::string App::PrefsPath() const {
+    return impl_->opt.prefsPath.empty() ? PreferenceStore::DefaultPath(0, nullptr) : impl_->opt.prefsPath;
+}
+
+std::string App::DefaultLogPath() {
+    std::filesystem::path base;
+    if (const char* s = std::getenv("XDG_STATE_HOME"); s && *s && std::filesystem::path(s).is_absolute())
+        base = s;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::filesystem::path(h) / ".local" / "state";
+    else
+        return {};
+    return (base / "tintway" / "tintway.log").string();
+}
+
+void App::Init() {
+    auto& I = *impl_;
+    if (I.initialised) return;
+    I.initialised = true;
+
+    std::string logPath = I.opt.logPath.empty() ? DefaultLogPath() : I.opt.logPath;
+    std::string folderProblem;
+    if (!logPath.empty()) {
+        std::error_code ec;
+        auto folder = std::filesystem::path(logPath).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        if (ec) folderProblem = fmt::format("cannot create the log folder {}: {}", folder.string(), ec.message());
+    }
+    Log::Init(logPath);
+    if (!folderProblem.empty()) Log::Warning("{}", folderProblem);
+
+    uint32_t seed = 0;
+    if (I.opt.seed) {
+        seed = *I.opt.seed;
+    } else {
+        std::random_device rd;
+        seed = rd() ^ static_cast<uint32_t>(Clock::now().time_since_epoch().count());
+    }
+    Random::InitState(seed);
+    Log::Info("{} {} starting; seed {} (repeat with --seed {}); log {}", I.program, TW_VERSION, seed, seed,
+              logPath.empty() ? "console only" : logPath);
+
+    // SA_RESETHAND: the first signal asks for a clean close, a second one ends the process.
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    gSignal = 0;
+    sigaction(SIGINT, &sa, &I.oldInt);
+    sigaction(SIGTERM, &sa, &I.oldTerm);
+    I.handlersInstalled = true;
+}
+
+int App::Run(Scene& scene) { return impl_->opt.headless ? RunHeadless(scene) : RunWindowed(scene); }
+
+int App::RunHeadless(Scene& scene) {
+    auto& I = *impl_;
+    Init();
+    if (I.opt.frames <= 0) {
+        Log::Error("a headless run needs a frame count (--frames N)");
+        return 2;
+    }
+    Input::Attach(scene);
+    I.quitRequested = false;
+    for (long long frame = 0; frame < I.opt.frames && !I.quitRequested; ++frame) {
+        if (gSignal) {
+            Log::Info("signal {}: closing", static_cast<int>(gSignal));
+            break;
+        }
+        if (I.hook) I.hook(scene);
+        scene.Tick(kHeadlessDt);
+    }
+    int rc = 0;
+    if (!I.opt.screenshot.empty()) {
+        auto r = Renderer::CreateOffscreen(I.opt.width, I.opt.height);
+        if (!r) {
+            Log::Error("no off-screen renderer of {} x {}; no screenshot", I.opt.width, I.opt.height);
+            rc = 1;
+        } else {
+            r->Render(scene);
+            if (!r->SavePNG(I.opt.screenshot)) rc = 1;
+        }
+    }
+    scene.Clear();
+    Log::Info("closed after {} frames", scene.frameCount());
+    return rc;
+}
+
+int App::RunWindowed(Scene& scene) {
+    auto& I = *impl_;
+    Init();
+    SdlSession sdlSession;
+    if (!sdlSession.ok) {
+        Log::Error("cannot start SDL video: {} (is a display available? --headless runs without one)",
+                   SDL_GetError());
+        return 1;
+    }
+
+    bool fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(kFullscreenKey) != 0;
+    const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                               (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> window(SDL_CreateWindow(
+        I.opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, I.opt.width, I.opt.height, windowFlags));
+    if (!window) {
+        Log::Error("cannot create a {} x {} window: {}", I.opt.width, I.opt.height, SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdlRenderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdlRenderer) {
+        Log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+        sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!sdlRenderer) {
+        Log::Error("cannot create a renderer: {}", SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer.get(), &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    auto renderer = std::make_unique<Renderer>(sdlRenderer.get());
+
+    auto sizes = [&](int& ow, int& oh, int& ww, int& wh) {
+        if (SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh) != 0) ow = oh = 0;
+        SDL_GetWindowSize(window.get(), &ww, &wh);
+    };
+    {
+        int ow, oh, ww, wh;
+        sizes(ow, oh, ww, wh);
+        Log::Info("window {} x {}, output {} x {} pixels, renderer {}, vsync {}{}", ww, wh, ow, oh,
+                  info.name ? info.name : "?", vsync ? "on" : "off", fullscreen ? ", fullscreen" : "");
+    }
+
+    auto toggleFullscreen = [&] {
+        const bool want = !fullscreen;
+        if (SDL_SetWindowFullscreen(window.get(), want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning("cannot switch fullscreen {}: {}", want ? "on" : "off", SDL_GetError());
+            return;
+        }
+        fullscreen = want;
+        Prefs::Current().SetInt(kFullscreenKey, want ? 1 : 0);
+        Log::Info("fullscreen {}", want ? "on" : "off");
+    };
+
+    bool closing = false;
+    auto handle = [&](const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: closing = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: closing = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: I.setPaused(scene, true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: I.setPaused(scene, false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        int ow, oh, ww, wh;
+                        sizes(ow, oh, ww, wh);
+                        Log::Debug("window {} x {}, output {} x {} pixels", ww, wh, ow, oh);
+                        break;
+                    }
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: I.setPaused(scene, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: I.setPaused(scene, false); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                Log::Info("render targets lost; rebuilding textures");
+                renderer->OnTargetsReset();
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                      (e.key.keysym.mod & KMOD_ALT))))
+                    toggleFullscreen();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int ow, oh, ww, wh;
+                sizes(ow, oh, ww, wh);
+                Input::HandleSDLEvent(e, ow, oh, ww, wh);
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
+                    Log::Debug("pointer down at window ({}, {}) button {}", e.button.x, e.button.y,
+                               static_cast<int>(e.button.button));
+                break;
+            }
+            default: break;
+        }
+    };
+
+    Input::Attach(scene);
+    I.quitRequested = false;
+    I.paused = false;
+    bool limiter = !vsync;  // also switched on when vsync turns out not to hold frames back
+    int fastFrames = 0;
+    bool saved = false;
+    long long frames = 0;
+    auto saveShot = [&] {
+        saved = true;
+        if (!renderer->SavePNG(I.opt.screenshot)) return false;
+        Log::Info("screenshot written to {}", I.opt.screenshot);
+        return true;
+    };
+    bool shotFailed = false;
+    auto last = Clock::now();
+    auto deadline = last;
+    double dt = framePeriod();
+
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (gSignal) {
+            Log::Info("signal {}: closing", static_cast<int>(gSignal));
+            break;
+        }
+        if (closing) {
+            Log::Info("window closed");
+            break;
+        }
+        if (I.paused && !Application::runInBackground) {
+            // Nothing runs: sleep on the event queue, and do not count the time away as a frame.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = deadline = Clock::now();
+            continue;
+        }
+        const auto frameStart = Clock::now();
+        if (frames > 0) dt = std::min(seconds(frameStart - last), static_cast<double>(kMaxFrameDt));
+        last = frameStart;
+
+        if (I.hook) I.hook(scene);
+        scene.Tick(static_cast<float>(dt));
+        ++frames;
+        const bool lastFrame = I.quitRequested || (I.opt.frames > 0 && frames >= I.opt.frames);
+        if (!I.paused || lastFrame) {
+            renderer->Render(scene);
+            // Read back before presenting: after a present the back buffer's content is undefined.
+            if (lastFrame && !I.opt.screenshot.empty()) shotFailed = !saveShot();
+            renderer->Present();
+        }
+        if (lastFrame) break;
+
+        const double period = framePeriod();
+        if (vsync && !limiter && !I.paused) {
+            if (seconds(Clock::now() - frameStart) < period / 4) {
+                if (++fastFrames >= 30) {
+                    limiter = true;
+                    Log::Info("vsync does not hold frames back here; limiting to {} frames a second",
+                              static_cast<int>(1.0 / period + 0.5));
+                }
+            } else {
+                fastFrames = 0;
+            }
+        }
+        // Nothing is presented while paused, so vsync cannot pace those frames.
+        if (limiter || I.paused) {
+            deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            const auto now = Clock::now();
+            if (deadline < now - std::chrono::milliseconds(100)) deadline = now;  // far behind: no burst
+            std::this_thread::sleep_until(deadline);
+        } else {
+            deadline = Clock::now();
+        }
+    }
+
+    if (!I.opt.screenshot.empty() && !saved) {
+        renderer->Render(scene);
+        shotFailed = !saveShot();
+    }
+    scene.Clear();
+    renderer.reset();
+    sdlRenderer.reset();
+    window.reset();
+    Log::Info("closed after {} frames", frames);
+    return shotFailed ? 1 : 0;
+}
+
+}  // namespace engine
