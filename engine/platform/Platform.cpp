@@ -1,0 +1,101 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <SDL_haptic.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Message.h"
+#include "engine/core/Settings.h"
+
+namespace engine {
+
+namespace Platform {
+namespace {
+std::unique_ptr<PlatformBackend>& slot() {
+    static std::unique_ptr<PlatformBackend> b;
+    return b;
+}
+}  // namespace
+
+void Use(std::unique_ptr<PlatformBackend> backend) {
+    if (slot())
+        if (auto* s = Scene::Current()) s->RemoveSystem(slot().get());
+    slot() = std::move(backend);
+    if (slot())
+        if (auto* s = Scene::Current()) s->AddSystem(slot().get());
+}
+
+PlatformBackend& Current() {
+    if (!slot()) Use(std::make_unique<DesktopPlatform>());
+    return *slot();
+}
+}  // namespace Platform
+
+// ---- desktop ----
+
+DesktopPlatform::~DesktopPlatform() {
+    if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+}
+
+void DesktopPlatform::Call(std::string_view method) {
+    const double now = Scene::Current() ? Scene::Current()->time() : 0.0;
+    if (method == "InitSDK") {
+        Log::Info("platform: signing in");
+        pending_.push_back({now + signInDelay, "Ads", "LoginCallBack", "Success", false});
+    } else if (method == "ShowReward") {
+        if (advertShowing_) {
+            Log::Info("platform: an advert is already showing");
+            return;
+        }
+        const bool fail = Settings::Get("ads.reward", "success") == "fail";
+        Log::Info("platform: showing a rewarded advert ({})", fail ? "will fail" : "will succeed");
+        advertShowing_ = true;
+        if (onAdvertShowing) onAdvertShowing(true);
+        pending_.push_back({now + advertSeconds, "Ads", "RewardCallBack", fail ? "Failed" : "Success", true});
+    } else if (method == "InitADS" || method == "ShowBanner" || method == "CloseBanner") {
+        Log::Info("platform: {}", method);
+    } else {
+        Log::Warning("platform: unknown method {}", method);
+    }
+}
+
+void DesktopPlatform::EndOfFrame() {
+    const double now = Scene::Current() ? Scene::Current()->time() : 0.0;
+    std::vector<Reply> due;
+    auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Reply& r) { return r.due > now; });
+    due.assign(split, pending_.end());
+    pending_.erase(split, pending_.end());
+    for (auto& r : due) {
+        if (r.endsAdvert) {
+            advertShowing_ = false;
+            if (onAdvertShowing) onAdvertShowing(false);
+        }
+        SendMessage(r.object, r.method, r.text);
+    }
+}
+
+void DesktopPlatform::Vibrate(int milliseconds) {
+    if (!hapticTried_) {
+        hapticTried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+            SDL_Haptic* h = SDL_HapticOpen(0);
+            if (h && SDL_HapticRumbleInit(h) == 0) haptic_ = h;
+            else if (h) SDL_HapticClose(h);
+        }
+    }
+    if (haptic_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), 0.5f, static_cast<Uint32>(milliseconds));
+}
+
+// ---- scripted ----
+
+bool ScriptedPlatform::Deliver(std::string_view object, std::string_view method, std::string_view text) {
+    return SendMessage(object, method, text);
+}
+
+size_t ScriptedPlatform::count(std::string_view method) const {
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), method));
+}
+
+}  // namespace engine

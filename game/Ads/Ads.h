@@ -1,0 +1,34 @@
+#pragma once
+// The bridge to the platform side: sign-in, adverts and their results. Results arrive as
+// messages by name to the object "Ads".
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Message.h"
+#include "engine/core/Object.h"
+
+class Ads : public engine::Component, public engine::MessageReceiver {
+public:
+    static inline engine::Ref<Ads> instance;
+    bool bLogin = false;
+    bool bInitAds = false;
+    std::function<void()> success;
+    std::function<void()> faile;
+    // Rewarded slot identifier (10 lower-case letters and digits): the setting "ads.reward_id".
+    std::string gameRewardID;
+
+    void LoginSDK();
+    void InitAds();
+    void ShowBanner();
+    void CloseBanner();
+    void ShowRewardAds(std::function<void()> succ, std::function<void()> fai);
+
+    void RewardCallBack(std::string_view text);
+    void LoginCallBack(std::string_view text);
+
+    bool ReceiveMessage(std::string_view method, std::string_view text) override;
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// Screen controllers: one plain object per screen, made on first use, owning one panel.
+// A screen is open exactly while its panel object is active.
+#include <functional>
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "game/Base/UIBase.h"
+
+namespace engine {
+class RectTransform;
+}
+
+template <typename T>
+class SystemBase {
+public:
+    virtual ~SystemBase() = default;
+
+    static T& Instance() {
+        if (!instance) instance = std::make_unique<T>();
+        return *instance;
+    }
+    // A fresh controller on the next Instance() (a new run in the same process, as in tests).
+    static void ResetInstance() { instance.reset(); }
+
+    engine::Ref<engine::Object> uiView;
+    engine::Ref<engine::RectTransform> uiCenter;
+    engine::Ref<UIBase> iBase;
+
+    virtual void InitView(engine::Object* ui) {
+        if (!ui) return;
+        uiView = ui;
+        iBase = ui->GetComponent<UIBase>();
+        // UICENTER_PENDING
+    }
+    virtual void ShowView(std::function<void()> action = {}) {
+        if (action) action();
+    }
+    virtual void CloseView(std::function<void()> action = {}) {
+        if (action) action();
+    }
+
+    bool IsOpen() const { return uiView && uiView->activeSelf(); }
+
+private:
+    static inline std::unique_ptr<T> instance;
+};
+
+// The way every controller opens and closes its panel; CloseRunsHideView says whether closing
+// also lets the panel clean up.
+template <typename T, bool CloseRunsHideView>
+class SystemView : public SystemBase<T> {
+public:
+    void ShowView(std::function<void()> action = {}) override {
+        if (this->uiView) {
+            this->uiView->SetActive(true);
+            if (this->iBase) this->iBase->InitUI();
+        }
+        SystemBase<T>::ShowView(std::move(action));
+    }
+    void CloseView(std::function<void()> action = {}) override {
+        if (this->uiView) this->uiView->SetActive(false);
+        if (CloseRunsHideView && this->iBase) this->iBase->HideView();
+        SystemBase<T>::CloseView(std::move(action));
+    }
+
+    // The bound panel as its own type (none when unbound).
+    template <typename P>
+    P* panel() const {
+        return dynamic_cast<P*>(this->iBase.get());
+    }
+};

@@ -1,0 +1,146 @@
+#include "game/Mgr/MapMgr.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "game/Entity/LevelsEntity.h"
+#include "game/Mgr/GameConfig.h"
+#include "game/Shape/LevelConfigReader.h"
+#include "game/UI/GameBuy/GameBuySystem.h"
+#include "game/UI/GameCostHP/GameCostSystem.h"
+#include "game/UI/GameLevel/GameLevelSystem.h"
+#include "game/UI/GamePause/GamePauseSystem.h"
+#include "game/UI/GamePay/GamePaySystem.h"
+#include "game/UI/GameRevive/GameReviveSystem.h"
+#include "game/UI/GameUseItem/GameUseItemSystem.h"
+
+using namespace engine;
+
+void MapMgr::InitMap() {
+    DestroyMap();
+    auto* cfg = GameConfig::Instance();
+    if (!cfg) {
+        Log::Error("InitMap: no profile");
+        return;
+    }
+    int lv = cfg->GameLevelID;
+    if (lv > GameConfig::MaxLevelID) lv = GameConfig::MaxLevelID;
+    std::unique_ptr<LevelConfig> record = GetLevelConfig(lv);
+    if (!record) return;
+    const int runTime = record->RunTime;
+    Object* board = NewObject("level" + std::to_string(static_cast<int>(cfg->GameLevelID)), &transform());
+    board->transform().setLocalPosition({0, 0, 0});
+    LevObj = board;
+    board->AddComponent<LevelsEntity>()->InitLevel(std::move(record));
+    gameTime = runTime;
+    GameRunTime = runTime;
+    GameLevelSystem::Instance().SetInitUI();
+    bStart = true;
+    bPlay = false;
+}
+
+std::unique_ptr<LevelConfig> MapMgr::GetLevelConfig(int lv) {
+    const std::string path = "Config/level" + std::to_string(lv);
+    auto res = Resources::LoadText(path, kLevelFileMaxBytes);
+    if (res.status == Resources::TextStatus::TooLarge)
+        Log::Error("level {}: {} is larger than {} bytes", lv, res.file, kLevelFileMaxBytes);
+    else if (res.status == Resources::TextStatus::Unreadable)
+        Log::Error("level {}: cannot read {}", lv, res.file);
+    std::unique_ptr<LevelConfig> record;
+    if (res.status == Resources::TextStatus::Ok) record = ParseLevelConfig(res.text, lv);
+    if (!record) Log::Error("Failed to load level {} !", lv);
+    return record;
+}
+
+void MapMgr::DestroyChildren() {
+    Transform& t = transform();
+    for (int i = 0; i < t.childCount(); ++i) Destroy(&t.GetChild(i).gameObject());
+}
+
+void MapMgr::DestroyMap() {
+    DestroyChildren();
+    if (LevObj) Destroy(LevObj.get());
+    LevObj = nullptr;
+    StopCoroutine(runtime);
+    bStart = false;
+    gameRunState = GameRunState::None;
+    StopShake();
+}
+
+void MapMgr::ClearMap() {
+    bStart = false;
+    DestroyChildren();
+    if (LevObj) Destroy(LevObj.get());
+    StopCoroutine(runtime);
+    LevObj = nullptr;
+}
+
+void MapMgr::StartGame() {
+    if (bPlay) return;
+    bPlay = true;
+    RestartCoroutine(runtime, RunGameKeepTime());
+}
+
+Routine MapMgr::RunGameKeepTime() {
+    co_await NextFrame{};
+    gameRunState = GameRunState::None;
+    bStart = true;
+    GameLevelSystem::Instance().StartRunTimeCorotinue();
+    while (bStart && GameRunTime > 0) {
+        co_await WaitSeconds{1.0};
+        const bool held = GameBuySystem::Instance().IsOpen() || GameCostSystem::Instance().IsOpen() ||
+                          GamePauseSystem::Instance().IsOpen() || GamePaySystem::Instance().IsOpen() ||
+                          GameReviveSystem::Instance().IsOpen() || GameUseItemSystem::Instance().IsOpen();
+        if (!held) --GameRunTime;
+    }
+    co_await WaitSeconds{0.1};
+    if (bStart && GameRunTime <= 0 && gameRunState == GameRunState::None) {
+        GameReviveSystem::Instance().showType = 1;
+        GameReviveSystem::Instance().ShowView();
+    }
+    bStart = false;
+    GameLevelSystem::Instance().StopRunTime();
+}
+
+void MapMgr::ShakePane() {
+    StopShake();
+    RestartCoroutine(shakeCoro, Shake());
+}
+
+// A shake cut short would leave the board displaced, and the next shake would take that
+// displaced spot as home: put the board back whenever a running shake is stopped.
+void MapMgr::StopShake() {
+    if (shakeCoro.running()) {
+        transform().setLocalPosition(originalPosition);
+        shakeAmount = 0.1f;
+    }
+    StopCoroutine(shakeCoro);
+}
+
+Routine MapMgr::Shake() {
+    float step = 0;
+    originalPosition = transform().localPosition();
+    co_await WaitSeconds{0.001};
+    while (step < 1.8f) {
+        const float a = Random::Range(-1.5f, 1.5f);
+        const float b = Random::Range(-0.6f, 0.6f);
+        transform().setLocalPosition(originalPosition + Vec3{a * shakeAmount, b * shakeAmount, 0});
+        co_await WaitSeconds{0.001};
+        step += 0.05f;
+        shakeAmount *= decreaseFactor;
+        if (shakeAmount < 0.02f) shakeAmount = 0;
+    }
+    transform().setLocalPosition(originalPosition);
+    shakeAmount = 0.1f;
+}
+
+void MapMgr::GudieCreateHairdryer() {
+    if (LevObj)
+        if (auto* le = LevObj->GetComponent<LevelsEntity>()) le->GudieCreateHairdryer();
+}
+
+void MapMgr::GudieCreateHammer() {
+    if (LevObj)
+        if (auto* le = LevObj->GetComponent<LevelsEntity>()) le->GudieCreateHammer();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Runs the level in play: loads its file, creates the board, keeps the countdown and the
+// outcome, shakes the board when a bomb goes off, and tears the board down.
+#include <map>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/Base/GameEnums.h"
+#include "game/Base/Singleton.h"
+#include "game/Shape/LevelConfig.h"
+
+class MapMgr : public Singleton<MapMgr> {
+public:
+    // Tints by colour number (scissors and ropes); 8 and 9 are the same green.
+    std::map<int, engine::Color> wallColors{
+        {1, engine::Color::FromBytes(32, 138, 212)},  {2, engine::Color::FromBytes(148, 94, 191)},
+        {3, engine::Color::FromBytes(121, 216, 71)},  {4, engine::Color::FromBytes(235, 219, 80)},
+        {5, engine::Color::FromBytes(227, 138, 188)}, {6, engine::Color::FromBytes(209, 138, 72)},
+        {7, engine::Color::FromBytes(57, 97, 245)},   {8, engine::Color::FromBytes(44, 141, 64)},
+        {9, engine::Color::FromBytes(44, 141, 64)},   {10, engine::Color::FromBytes(24, 217, 178)},
+        {11, engine::Color::FromBytes(191, 201, 184)},
+    };
+    engine::Ref<engine::Object> LevObj;
+    bool bStart = false;
+    bool bPlay = false;
+    GameRunState gameRunState = GameRunState::None;
+    int gameTime = 180;
+    int GameRunTime = 0;
+
+private:
+    engine::RoutineHandle runtime;
+
+public:
+    engine::Vec2 vecHeammerInitPoint{};
+    engine::Vec2 vecHeammerEndPoint{};
+
+private:
+    float shakeAmount = 0.1f;
+    engine::Vec3 originalPosition{};
+    float decreaseFactor = 1.0f;
+    engine::RoutineHandle shakeCoro;
+
+public:
+    void InitMap();
+    // nullptr when the level has no readable file (logged).
+    std::unique_ptr<LevelConfig> GetLevelConfig(int lv);
+    void DestroyMap();
+    void ClearMap();
+    void StartGame();
+    void ShakePane();
+    void GudieCreateHairdryer();
+    void GudieCreateHammer();
+
+    bool countdownRunning() const { return runtime.running(); }
+    bool shaking() const { return shakeCoro.running(); }
+
+private:
+    engine::Routine RunGameKeepTime();
+    engine::Routine Shake();
+    void StopShake();
+    void DestroyChildren();
+};

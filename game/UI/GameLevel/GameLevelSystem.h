@@ -1,0 +1,21 @@
+#pragma once
+#include "game/Base/SystemBase.h"
+#include "game/Base/GameEnums.h"
+
+class GameLevelPanel : public UIBase {
+public:
+    void InitUI() override {}
+    void HideView() override {}
+    void SetInitUI() {}
+    void StartRunTimeCorotinue() {}
+    void StopRunTime() {}
+};
+
+class GameLevelSystem : public SystemView<GameLevelSystem, false> {
+public:
+    UseItemType useItem = UseItemType::None;
+
+    void SetInitUI();
+    void StartRunTimeCorotinue();
+    void StopRunTime();
+};

@@ -1,0 +1,5 @@
+#include "game/UI/GameRank/GameRankQuibSystem.h"
+
+void GameRankQuibSystem::ReflushHP() {
+    if (auto* p = panel<GameRankQuibPanel>()) p->ReflushGoldAndHP();
+}
