@@ -36,7 +36,7 @@ bench: build
 # libFuzzer targets (clang); fuzz-smoke runs each briefly, `make fuzz FUZZ_SECONDS=600` longer.
 FUZZ_SECONDS ?= 30
 fuzz:
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DTW_FUZZ=ON -DTW_BENCH=OFF
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_FUZZ=ON -DTW_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_level_loader
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/fuzz_level_loader -max_total_time=$(FUZZ_SECONDS) -max_len=1100000 build-fuzz/corpus tests/fixtures/levels assets/Config

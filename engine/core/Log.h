@@ -8,7 +8,8 @@
 
 namespace engine::Log {
 
-enum class Level { Debug, Info, Warning, Error };
+// Off is only a console threshold (silences the console, the file and Recent() still get lines).
+enum class Level { Debug, Info, Warning, Error, Off };
 
 // Console sink always; a file sink when `file` is not empty. Safe to call again (replaces the sinks).
 void Init(const std::string& file = {}, Level consoleLevel = Level::Info);

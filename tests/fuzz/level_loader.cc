@@ -7,8 +7,8 @@
 #include "game/Shape/LevelConfigReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Nearly every input is refused with an error line; keep the console to errors only.
-    engine::Log::Init({}, engine::Log::Level::Error);
+    // Nearly every input is refused with an error line; keep the console quiet.
+    engine::Log::Init({}, engine::Log::Level::Off);
     return 0;
 }
 
