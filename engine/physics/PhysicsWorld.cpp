@@ -1,0 +1,435 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_world.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CollideAndSlide.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Shape changes below this (world units) are float noise of recomputing the same pose.
+constexpr float kShapeTolerance = 1e-5f;
+
+// Never destroyed: components reach their world during every scene's teardown, including a
+// scene that outlives static destruction.
+std::vector<PhysicsWorld*>& registry() {
+    static auto* worlds = new std::vector<PhysicsWorld*>();
+    return *worlds;
+}
+
+// x' = a*x + b*y + tx, y' = c*x + d*y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
+                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    }
+    b2Vec2 apply(float x, float y) const { return {a * x + b * y + tx, c * x + d * y + ty}; }
+};
+
+Affine rotation(float degrees) {
+    if (degrees == 0) return {};
+    float r = degrees * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+    return {cs, -sn, sn, cs, 0, 0};
+}
+
+// The same composition as Transform::TransformPoint: scale, rotate, translate.
+Affine local(const Transform& t, bool withTranslation) {
+    Vec3 s = t.localScale();
+    Affine m = rotation(t.localRotation()) * Affine{s.x, 0, 0, s.y, 0, 0};
+    if (withTranslation) {
+        m.tx = t.localPosition().x;
+        m.ty = t.localPosition().y;
+    }
+    return m;
+}
+
+Affine worldLinear(const Transform& t) {
+    Affine m = local(t, false);
+    for (const Transform* p = t.parent(); p; p = p->parent()) m = local(*p, false) * m;
+    return m;
+}
+
+// The collider's object space in the frame of `frame`'s body (its world position and rotation,
+// no scale), or in world space without a frame. Built from the hierarchy alone, so a body that
+// only moves gives bit-identical results every step.
+Affine colliderToBody(const Transform& collider, const Transform* frame) {
+    Affine chain;
+    for (const Transform* t = &collider; t && t != frame; t = t->parent()) chain = local(*t, true) * chain;
+    if (!frame) return chain;
+    return rotation(-frame->rotation()) * worldLinear(*frame) * chain;
+}
+
+float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// The rounded box as a core polygon (counter-clockwise) plus radius; false when too thin to
+// collide (Box2D needs a core of some thickness).
+bool roundedBox(const BoxCollider2D& c, const Affine& m, b2Vec2 core[4], float& radius) {
+    const float hx = std::fabs(c.size().x) * 0.5f, hy = std::fabs(c.size().y) * 0.5f;
+    const Vec2 o = c.offset();
+    b2Vec2 v[4] = {m.apply(o.x - hx, o.y - hy), m.apply(o.x + hx, o.y - hy), m.apply(o.x + hx, o.y + hy),
+                   m.apply(o.x - hx, o.y + hy)};
+    b2Vec2 e1 = v[1] - v[0], e2 = v[3] - v[0];
+    float area = cross(e1, e2);
+    if (area < 0) {  // mirrored by a negative scale
+        std::swap(v[1], v[3]);
+        std::swap(e1, e2);
+        area = -area;
+    }
+    const float l1 = e1.Length(), l2 = e2.Length();
+    if (l1 <= 0 || l2 <= 0) return false;
+    const float thickness = std::min(area / l1, area / l2);
+    const float maxRadius = 0.5f * thickness - b2_linearSlop;
+    if (maxRadius < b2_polygonRadius) return false;
+    radius = std::clamp(c.cornerRadius(), static_cast<float>(b2_polygonRadius), maxRadius);
+    b2Vec2 inward[4];
+    for (int i = 0; i < 4; ++i) {
+        b2Vec2 e = v[(i + 1) % 4] - v[i];
+        inward[i] = b2Vec2(-e.y, e.x);
+        inward[i].Normalize();
+    }
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2& a = inward[(i + 3) % 4];
+        const b2Vec2& b = inward[i];
+        core[i] = v[i] + (radius / (1.0f + b2Dot(a, b))) * (a + b);
+    }
+    return true;
+}
+
+Rigidbody2D::Pose objectPose(const Transform& t) {
+    Vec3 p = t.position();
+    return {p.x, p.y, t.rotation()};
+}
+
+Rigidbody2D::Pose bodyPose(const b2Body& b) {
+    const b2Vec2& p = b.GetPosition();
+    return {p.x, p.y, b.GetAngle()};
+}
+
+class PointQuery final : public b2QueryCallback {
+public:
+    explicit PointQuery(Vec2 p) : p_(p) {}
+    bool ReportFixture(b2Fixture* f) override {
+        auto* c = reinterpret_cast<BoxCollider2D*>(f->GetUserData().pointer);
+        if (c && c->OverlapPoint(p_)) hits.push_back(c);
+        return true;
+    }
+    std::vector<BoxCollider2D*> hits;
+
+private:
+    Vec2 p_;
+};
+
+}  // namespace
+
+// ---- lookup ----
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    for (PhysicsWorld* w : registry())
+        if (&w->scene_ == &scene) return *w;
+    // A scene that reuses a dead scene's address finds that scene's (empty) world above; it is
+    // added to the frame loop again when its Box2D world is next created.
+    auto* w = new PhysicsWorld(scene);
+    registry().push_back(w);
+    return *w;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Scene* s = Scene::Current();
+    return s ? &Of(*s) : nullptr;
+}
+
+b2World& PhysicsWorld::box2d() { return ensureWorld(); }
+
+b2World& PhysicsWorld::ensureWorld() {
+    if (!world_) {
+        world_ = std::make_unique<b2World>(b2Vec2(0, 0));
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        ground_ = world_->CreateBody(&def);
+        scene_.AddSystem(this);
+    }
+    return *world_;
+}
+
+void PhysicsWorld::releaseIfEmpty() {
+    if (!bodies_.empty() || !colliders_.empty()) return;
+    world_.reset();
+    ground_ = nullptr;
+}
+
+// ---- registration ----
+
+void PhysicsWorld::registerBody(Rigidbody2D& rb) {
+    b2World& w = ensureWorld();
+    const Transform& t = rb.transform();
+    Rigidbody2D::Pose pose = objectPose(t);
+    b2BodyDef def;
+    def.type = rb.type_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+               : rb.type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                        : b2_staticBody;
+    def.position.Set(pose.x, pose.y);
+    def.angle = pose.angle * kDegToRad;
+    def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+    def.angularVelocity = rb.angularVelocity_ * kDegToRad;
+    def.fixedRotation = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezeRotation);
+    def.bullet = rb.detection_ == CollisionDetectionMode2D::Continuous;
+    def.enabled = rb.isActiveAndEnabled();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb.body_ = w.CreateBody(&def);
+    rb.lastObjectPose_ = pose;
+    rb.lastBodyPose_ = bodyPose(*rb.body_);
+    bodies_.push_back(&rb);
+    structureChanged();
+}
+
+void PhysicsWorld::unregisterBody(Rigidbody2D& rb) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    if (rb.body_) {
+        // Box2D frees the body's fixtures with it; the colliders that own them must forget them
+        // (their own OnDestroy may come later in the same teardown).
+        for (BoxCollider2D* c : colliders_)
+            if (c->fixture_ && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr;
+        world_->DestroyBody(rb.body_);
+        rb.body_ = nullptr;
+    }
+    structureChanged();
+    releaseIfEmpty();
+}
+
+void PhysicsWorld::registerCollider(BoxCollider2D& c) {
+    ensureWorld();
+    c.serial_ = ++nextSerial_;
+    c.ownerVersion_ = 0;
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::unregisterCollider(BoxCollider2D& c) {
+    destroyFixture(c);
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    releaseIfEmpty();
+}
+
+void PhysicsWorld::destroyFixture(BoxCollider2D& c) {
+    if (!c.fixture_) return;
+    c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+}
+
+Rigidbody2D* PhysicsWorld::findOwner(const BoxCollider2D& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->isAlive() && rb->body_) return rb;
+    return nullptr;
+}
+
+// ---- scene -> Box2D ----
+
+void PhysicsWorld::SyncTransforms() {
+    if (!world_) return;
+    for (Rigidbody2D* rb : bodies_) syncBody(*rb);
+    for (BoxCollider2D* c : colliders_) syncCollider(*c);
+}
+
+void PhysicsWorld::syncBody(Rigidbody2D& rb) {
+    b2Body* b = rb.body_;
+    if (!b) return;
+    const bool simulated = rb.isActiveAndEnabled();
+    if (b->IsEnabled() != simulated) b->SetEnabled(simulated);
+    Rigidbody2D::Pose pose = objectPose(rb.transform());
+    if (pose == rb.lastObjectPose_) return;
+    b->SetTransform(b2Vec2(pose.x, pose.y), pose.angle * kDegToRad);
+    b->SetAwake(true);
+    rb.lastObjectPose_ = pose;
+    rb.lastBodyPose_ = bodyPose(*b);
+}
+
+void PhysicsWorld::syncCollider(BoxCollider2D& c) {
+    b2Body* target = nullptr;
+    if (c.isActiveAndEnabled()) {
+        if (c.ownerVersion_ != structureVersion_) {
+            c.owner_ = findOwner(c);
+            c.ownerVersion_ = structureVersion_;
+        }
+        target = c.owner_ ? c.owner_->body_ : ground_;
+    }
+    if (!target) {
+        destroyFixture(c);
+        return;
+    }
+    b2Vec2 core[4];
+    float radius = 0;
+    const Affine m = colliderToBody(c.transform(), c.owner_ ? &c.owner_->transform() : nullptr);
+    if (!roundedBox(c, m, core, radius)) {
+        destroyFixture(c);
+        if (!c.warnedSmall_) {
+            c.warnedSmall_ = true;
+            Log::Warning("BoxCollider2D on '{}' is too thin to collide (size {} x {} at scale {}); give it at least 0.03 world units",
+                         c.name(), c.size().x, c.size().y, c.transform().lossyScale().x);
+        }
+        return;
+    }
+    bool same = c.fixture_ && c.fixture_->GetBody() == target && std::fabs(radius - c.radius_) <= kShapeTolerance;
+    for (int i = 0; same && i < 4; ++i)
+        same = std::fabs(core[i].x - c.core_[2 * i]) <= kShapeTolerance && std::fabs(core[i].y - c.core_[2 * i + 1]) <= kShapeTolerance;
+    if (same) {
+        if (c.fixture_->IsSensor() != c.isTrigger_) c.fixture_->SetSensor(c.isTrigger_);
+        return;
+    }
+    destroyFixture(c);
+    b2PolygonShape shape;
+    shape.Set(core, 4);
+    shape.m_radius = radius;
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 1.0f;
+    def.friction = 0.4f;
+    def.restitution = 0.0f;
+    def.isSensor = c.isTrigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture_ = target->CreateFixture(&def);
+    for (int i = 0; i < 4; ++i) {
+        c.core_[2 * i] = core[i].x;
+        c.core_[2 * i + 1] = core[i].y;
+    }
+    c.radius_ = radius;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::moveBody(Rigidbody2D& rb, float dt) {
+    Vec2 goal = *rb.pendingMove_;
+    rb.pendingMove_.reset();
+    b2Body* b = rb.body_;
+    if (!b) return;
+    const bool lockX = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionX);
+    const bool lockY = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionY);
+    const b2Vec2 from = b->GetPosition();
+    b2Vec2 target(lockX ? from.x : goal.x, lockY ? from.y : goal.y);
+    switch (b->GetType()) {
+    case b2_dynamicBody:
+        b->SetTransform(physics_detail::CollideAndSlide(*world_, *b, target, lockX, lockY), b->GetAngle());
+        b->SetAwake(true);
+        break;
+    case b2_kinematicBody: {
+        // Driven by velocity through the step so dynamic bodies on its way are pushed, then put
+        // exactly on the target with its own velocity back.
+        const b2Vec2& v = b->GetLinearVelocity();
+        kinematicMoves_.push_back({&rb, {target.x, target.y}, {v.x, v.y}});
+        b->SetLinearVelocity((1.0f / dt) * (target - from));
+        break;
+    }
+    default:
+        b->SetTransform(target, b->GetAngle());
+        break;
+    }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!world_ || dt <= 0) return;
+    SyncTransforms();
+    kinematicMoves_.clear();
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->pendingMove_) moveBody(*rb, dt);
+
+    // Frozen axes: no velocity along them, and their coordinate restored after the solver.
+    struct Held {
+        b2Body* body;
+        b2Vec2 p;
+        bool x, y;
+    };
+    thread_local std::vector<Held> held;
+    held.clear();
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        const bool x = HasFlag(rb->constraints_, RigidbodyConstraints2D::FreezePositionX);
+        const bool y = HasFlag(rb->constraints_, RigidbodyConstraints2D::FreezePositionY);
+        if (!b || !(x || y) || b->GetType() == b2_staticBody) continue;
+        b2Vec2 v = b->GetLinearVelocity();
+        if (x) v.x = 0;
+        if (y) v.y = 0;
+        b->SetLinearVelocity(v);
+        held.push_back({b, b->GetPosition(), x, y});
+    }
+
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+
+    for (const KinematicMove& k : kinematicMoves_) {
+        if (!k.rb->body_) continue;
+        k.rb->body_->SetTransform(b2Vec2(k.target.x, k.target.y), k.rb->body_->GetAngle());
+        k.rb->body_->SetLinearVelocity(b2Vec2(k.savedVelocity.x, k.savedVelocity.y));
+    }
+    kinematicMoves_.clear();
+    for (const Held& h : held) {
+        b2Vec2 p = h.body->GetPosition(), v = h.body->GetLinearVelocity();
+        if (h.x) p.x = h.p.x, v.x = 0;
+        if (h.y) p.y = h.p.y, v.y = 0;
+        if (!(p == h.body->GetPosition())) h.body->SetTransform(p, h.body->GetAngle());
+        h.body->SetLinearVelocity(v);
+    }
+
+    // Box2D -> scene: every body that moved writes its pose to its object.
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        Rigidbody2D::Pose pose = bodyPose(*b);
+        if (pose == rb->lastBodyPose_) continue;
+        Transform& t = rb->transform();
+        t.setPosition(Vec3(pose.x, pose.y, t.position().z));
+        if (pose.angle != rb->lastBodyPose_.angle) t.setRotation(pose.angle / kDegToRad);
+        rb->lastBodyPose_ = pose;
+        rb->lastObjectPose_ = objectPose(t);
+    }
+}
+
+// ---- queries ----
+
+std::vector<BoxCollider2D*> PhysicsWorld::OverlapPointAll(Vec2 p) {
+    if (!world_) return {};
+    SyncTransforms();
+    PointQuery query(p);
+    b2AABB box;
+    box.lowerBound.Set(p.x - b2_epsilon, p.y - b2_epsilon);
+    box.upperBound.Set(p.x + b2_epsilon, p.y + b2_epsilon);
+    world_->QueryAABB(&query, box);
+    std::vector<BoxCollider2D*>& hits = query.hits;
+    std::sort(hits.begin(), hits.end(), [](const BoxCollider2D* a, const BoxCollider2D* b) {
+        float za = a->transform().position().z, zb = b->transform().position().z;
+        if (za != zb) return za < zb;
+        return a->serial_ > b->serial_;
+    });
+    return std::move(hits);
+}
+
+BoxCollider2D* PhysicsWorld::OverlapPoint(Vec2 p) {
+    auto hits = OverlapPointAll(p);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+BoxCollider2D* OverlapPoint(Vec2 p) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->OverlapPoint(p) : nullptr;
+}
+
+std::vector<BoxCollider2D*> OverlapPointAll(Vec2 p) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->OverlapPointAll(p) : std::vector<BoxCollider2D*>{};
+}
+
+}  // namespace engine
