@@ -44,6 +44,16 @@ struct Vec3 {
     static constexpr Vec3 zero() { return {0, 0, 0}; }
 };
 
+struct Vec2Int {
+    int x = 0, y = 0;
+    constexpr Vec2Int() = default;
+    constexpr Vec2Int(int x_, int y_) : x(x_), y(y_) {}
+    constexpr Vec2Int operator+(Vec2Int o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2Int operator-(Vec2Int o) const { return {x - o.x, y - o.y}; }
+    constexpr bool operator==(const Vec2Int&) const = default;
+    constexpr auto operator<=>(const Vec2Int&) const = default;
+};
+
 // RGBA, each channel 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
