@@ -32,6 +32,10 @@ void onSignal(int sig) { gSignal = sig; }
 
 using Clock = std::chrono::steady_clock;
 
+// Frames in a row that took under a quarter of the frame period: vsync is on but does not wait
+// (as on virtual displays, or a compositor that drops frames of hidden windows).
+constexpr int kFastFramesForNoVsync = 10;
+
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 double framePeriod() {
@@ -259,7 +263,9 @@ int App::RunWindowed(Scene& scene) {
     }
 
     bool fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(kFullscreenKey) != 0;
-    const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+    // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the
+    // hide and show that come with it must not reach the game as a trip to the background.
+    const Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window(SDL_CreateWindow(
         I.opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, I.opt.width, I.opt.height, windowFlags));
@@ -281,6 +287,9 @@ int App::RunWindowed(Scene& scene) {
     SDL_GetRendererInfo(sdlRenderer.get(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     auto renderer = std::make_unique<Renderer>(sdlRenderer.get());
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_ShowWindow(window.get());
 
     auto sizes = [&](int& ow, int& oh, int& ww, int& wh) {
         if (SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh) != 0) ow = oh = 0;
@@ -412,7 +421,7 @@ int App::RunWindowed(Scene& scene) {
         const double period = framePeriod();
         if (vsync && !limiter && !I.paused) {
             if (seconds(Clock::now() - frameStart) < period / 4) {
-                if (++fastFrames >= 30) {
+                if (++fastFrames >= kFastFramesForNoVsync) {
                     limiter = true;
                     Log::Info("vsync does not hold frames back here; limiting to {} frames a second",
                               static_cast<int>(1.0 / period + 0.5));

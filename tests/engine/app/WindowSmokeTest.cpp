@@ -1,0 +1,164 @@
+// The real `tintway` binary in a window on a private X server (Xvfb): it opens a window titled
+// "Tintway", draws, takes a click, survives, goes to the background and back, and closes with 0.
+// Skipped where Xvfb cannot start.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+
+#include "Process.h"
+#include "engine/app/App.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string binary() { return std::string(TW_BINARY_DIR) + "/tintway"; }
+
+class TintwayWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = new twtest::VirtualDisplay("720x1280x24"); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!display_->ok()) GTEST_SKIP() << "no virtual X display, so no window test: " << display_->why();
+    }
+
+    std::vector<std::string> env() const { return {"DISPLAY=" + display_->display(), "SDL_VIDEODRIVER=x11"}; }
+
+    // Runs an X tool on our display; its standard output, or nothing when it failed or timed out.
+    std::optional<std::string> x(std::vector<std::string> argv, std::chrono::milliseconds timeout = 15s) const {
+        auto r = twtest::RunCapture(std::move(argv), env(), timeout);
+        if (r.code != 0) {
+            ADD_FAILURE() << "X tool failed (" << (r.code ? std::to_string(*r.code) : "timed out") << "): " << r.err;
+            return std::nullopt;
+        }
+        return r.out;
+    }
+
+    std::unique_ptr<twtest::Process> start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv{binary(), "--prefs", dir / "prefs.sqlite", "--log", dir / "tintway.log", "--seed", "3"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return std::make_unique<twtest::Process>(argv, twtest::Process::Options{env(), dir / "out", dir / "err", {}});
+    }
+
+    // The id of the window titled exactly "Tintway", once it exists.
+    std::string waitForWindow() {
+        auto out = x({"/usr/bin/xdotool", "search", "--sync", "--name", "^Tintway$"}, 20s);
+        if (!out) return {};
+        return out->substr(0, out->find('\n'));
+    }
+
+    std::string logText() const { return twtest::ReadFile(dir / "tintway.log"); }
+
+    static twtest::VirtualDisplay* display_;
+    twtest::TempDir dir;
+};
+
+twtest::VirtualDisplay* TintwayWindow::display_ = nullptr;
+
+struct Capture {
+    int w = 0, h = 0;
+    std::set<uint32_t> colours;
+};
+
+Capture readCapture(const std::string& path) {
+    Capture c;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return c;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return c;
+    c.w = s->w;
+    c.h = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int i = 0; i < s->w; ++i) c.colours.insert(row[i]);
+    }
+    SDL_FreeSurface(s);
+    return c;
+}
+
+TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
+    auto app = start();
+    ASSERT_TRUE(app->started());
+    const std::string win = waitForWindow();
+    ASSERT_FALSE(win.empty()) << "no window titled Tintway; stderr:\n" << twtest::ReadFile(dir / "err");
+
+    auto geometry = x({"/usr/bin/xdotool", "getwindowgeometry", win});
+    ASSERT_TRUE(geometry);
+    EXPECT_NE(geometry->find("Geometry: 540x960"), std::string::npos) << *geometry;
+
+    std::this_thread::sleep_for(500ms);  // a few frames
+    ASSERT_TRUE(x({"/usr/bin/xdotool", "mousemove", "--window", win, "270", "480", "click", "1"}));
+    std::this_thread::sleep_for(300ms);
+
+    // What is on the screen inside the window, as the X server has it.
+    const std::string shot = std::string(TW_BINARY_DIR) + "/tintway-smoke.png";  // kept for a look
+    ASSERT_TRUE(x({"/usr/bin/import", "-window", win, "png:" + shot}));
+    const Capture cap = readCapture(shot);
+    EXPECT_EQ(cap.w, 540);
+    EXPECT_EQ(cap.h, 960);
+    EXPECT_GE(cap.colours.size(), 2u) << "the window is one flat colour: nothing was drawn (" << shot << ")";
+
+    EXPECT_TRUE(app->Running()) << "tintway ended early; stderr:\n" << twtest::ReadFile(dir / "err");
+    app->Signal(SIGTERM);
+    EXPECT_EQ(app->Wait(15s), 0) << "stderr:\n" << twtest::ReadFile(dir / "err");
+
+    const std::string log = logText();
+    EXPECT_NE(log.find("pointer down at window (270, 480)"), std::string::npos) << log;
+    EXPECT_NE(log.find("signal 15: closing"), std::string::npos) << log;
+}
+
+TEST_F(TintwayWindow, HidingTheWindowPausesAndShowingItResumes) {
+    auto app = start();
+    const std::string win = waitForWindow();
+    ASSERT_FALSE(win.empty());
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x({"/usr/bin/xdotool", "windowunmap", "--sync", win}));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x({"/usr/bin/xdotool", "windowmap", "--sync", win}));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(app->Running());
+    app->Signal(SIGTERM);
+    EXPECT_EQ(app->Wait(15s), 0);
+
+    const std::string log = logText();
+    const auto paused = log.find("application paused");
+    const auto resumed = log.find("application resumed");
+    ASSERT_NE(paused, std::string::npos) << log;
+    ASSERT_NE(resumed, std::string::npos) << log;
+    EXPECT_LT(paused, resumed);
+    EXPECT_EQ(log.find("application paused", paused + 1), std::string::npos) << "paused twice:\n" << log;
+}
+
+TEST_F(TintwayWindow, F11GoesFullscreenAndTheNextStartRemembers) {
+    {
+        auto app = start();
+        const std::string win = waitForWindow();
+        ASSERT_FALSE(win.empty());
+        ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
+        ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "F11"}));
+        std::this_thread::sleep_for(500ms);
+        app->Signal(SIGTERM);
+        ASSERT_EQ(app->Wait(15s), 0);
+    }
+    {
+        auto prefs = engine::PreferenceStore::Open(dir / "prefs.sqlite");
+        EXPECT_EQ(prefs->GetInt(engine::App::kFullscreenKey), 1);
+    }
+    auto app = start();
+    const std::string win = waitForWindow();
+    ASSERT_FALSE(win.empty());
+    std::this_thread::sleep_for(300ms);
+    app->Signal(SIGTERM);
+    ASSERT_EQ(app->Wait(15s), 0);
+    EXPECT_NE(logText().find(", fullscreen"), std::string::npos) << logText();
+}
+
+}  // namespace
