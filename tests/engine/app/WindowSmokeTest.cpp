@@ -29,7 +29,14 @@ protected:
         if (!display_->ok()) GTEST_SKIP() << "no virtual X display, so no window test: " << display_->why();
     }
 
-    std::vector<std::string> env() const { return {"DISPLAY=" + display_->display(), "SDL_VIDEODRIVER=x11"}; }
+    std::vector<std::string> env() const {
+        // Under AddressSanitizer: the X11 and D-Bus libraries SDL loads leave a few blocks behind
+        // and are unloaded by SDL_Quit, so they cannot be suppressed by name; leaks of our own
+        // windowed code are checked in-process (RunTest), memory errors here still fail the run.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        return {"DISPLAY=" + display_->display(), "SDL_VIDEODRIVER=x11",
+                std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
+    }
 
     // Runs an X tool on our display; its standard output, or nothing when it failed or timed out.
     std::optional<std::string> x(std::vector<std::string> argv, std::chrono::milliseconds timeout = 15s) const {
