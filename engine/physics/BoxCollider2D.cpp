@@ -13,8 +13,9 @@ void BoxCollider2D::Awake() {
     world_->registerCollider(*this);
 }
 
-// The fixture comes back at the next sync (every query and step syncs first).
-void BoxCollider2D::OnEnable() {}
+void BoxCollider2D::OnEnable() {
+    if (world_) world_->syncCollider(*this);
+}
 
 void BoxCollider2D::OnDisable() {
     if (world_) world_->destroyFixture(*this);
@@ -26,7 +27,9 @@ void BoxCollider2D::OnDestroy() {
 }
 
 void BoxCollider2D::OnTransformParentChanged() {
-    if (world_) world_->structureChanged();
+    if (!world_) return;
+    world_->structureChanged();
+    world_->syncCollider(*this);
 }
 
 Rigidbody2D* BoxCollider2D::attachedRigidbody() const { return world_ ? world_->findOwner(*this) : nullptr; }

@@ -201,15 +201,22 @@ void PhysicsWorld::registerBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::unregisterBody(Rigidbody2D& rb) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    structureChanged();
     if (rb.body_) {
         // Box2D frees the body's fixtures with it; the colliders that own them must forget them
         // (their own OnDestroy may come later in the same teardown).
+        std::vector<BoxCollider2D*> orphans;
         for (BoxCollider2D* c : colliders_)
-            if (c->fixture_ && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr;
+            if (c->fixture_ && c->fixture_->GetBody() == rb.body_) {
+                c->fixture_ = nullptr;
+                orphans.push_back(c);
+            }
         world_->DestroyBody(rb.body_);
         rb.body_ = nullptr;
+        // Hand them to the next body above at once, unless they go in the same teardown.
+        for (BoxCollider2D* c : orphans)
+            if (!c->gameObject().destroyPending()) syncCollider(*c);
     }
-    structureChanged();
     releaseIfEmpty();
 }
 

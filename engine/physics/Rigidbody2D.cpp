@@ -2,6 +2,7 @@
 
 #include <box2d/b2_body.h>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ b2BodyType toBox2d(RigidbodyType2D t) {
 void Rigidbody2D::Awake() {
     world_ = &PhysicsWorld::Of(gameObject().scene());
     world_->registerBody(*this);
+    // Take over the colliders below at once, so queries in this frame see them on this body.
+    for (BoxCollider2D* c : gameObject().GetComponentsInChildren<BoxCollider2D>())
+        if (c->world_ == world_) world_->syncCollider(*c);
 }
 
 void Rigidbody2D::OnEnable() {
