@@ -3,8 +3,11 @@
 // SpriteRenderer, by sorting order, then depth, farther first; camera-mode canvases among them by
 // their sorting order), then every overlay canvas. Works on a window's SDL renderer or off-screen
 // (software, no display needed), and writes the last frame to a PNG file.
+#include <cstddef>
 #include <memory>
 #include <string>
+
+#include "engine/core/Math.h"
 
 struct SDL_Renderer;
 
@@ -35,6 +38,11 @@ public:
     int height() const;
 
     SDL_Renderer* sdl() const;
+
+    // One pixel of the last frame, (0, 0) the bottom-left as screen positions; clear when outside.
+    Color ReadPixel(int x, int y) const;
+    // Bytes held by cached textures (sprites and text rasterised at their drawn sizes).
+    size_t textureBytes() const;
 
 private:
     struct Impl;

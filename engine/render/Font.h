@@ -1,0 +1,24 @@
+#pragma once
+// The font all text is drawn with. The game shows Chinese, so a CJK font is looked for:
+// $TINTWAY_FONT (a .ttf, .otf or .ttc file) when set, else fontconfig's match for
+// "Noto Sans CJK SC" if it covers Chinese, else any font covering Chinese, else whatever font
+// fontconfig returns (a warning: Chinese will not show), else none (an error, once; no text drawn).
+#include <string>
+
+namespace engine {
+
+struct FontFile {
+    std::string path;        // empty: no font
+    int index = 0;           // face within a collection (.ttc)
+    bool syntheticBold = false;  // no bold face found: the regular face is emboldened
+    std::string family;
+};
+
+namespace Font {
+const FontFile& Regular();
+const FontFile& Bold();
+// Looks again (after $TINTWAY_FONT changed) and closes the open fonts.
+void Reset();
+}  // namespace Font
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/WorldGraphic.h"
+#include "engine/render/detail/Fonts.h"
+#include "engine/render/detail/Painter.h"
+#include "engine/render/detail/Passes.h"
+#include "engine/render/detail/Registry.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+struct Renderer::Impl {
+    SDL_Renderer* sdl = nullptr;
+    SDL_Surface* surface = nullptr;  // the off-screen target, owned with its renderer
+    std::unique_ptr<detail::Painter> painter;
+    int w = 0, h = 0;
+
+    struct Item {
+        int order;
+        float z;
+        uint64_t serial;
+        WorldGraphic* graphic;
+        Canvas* canvas;
+    };
+    std::vector<Item> items;
+    std::vector<Canvas*> overlays;
+};
+
+Renderer::Renderer(SDL_Renderer* sdl) : impl_(std::make_unique<Impl>()) {
+    detail::InitLibraries();
+    impl_->sdl = sdl;
+    impl_->painter = std::make_unique<detail::Painter>(sdl);
+    if (sdl && SDL_GetRendererOutputSize(sdl, &impl_->w, &impl_->h) != 0) impl_->w = impl_->h = 0;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        Log::Error("off-screen target of {} x {} pixels: both sides must be positive", w, h);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log::Error("off-screen target of {} x {}: {}", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Log::Error("software renderer for {} x {}: {}", w, h, SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto out = std::make_unique<Renderer>(r);
+    out->impl_->surface = s;
+    return out;
+}
+
+Renderer::~Renderer() {
+    impl_->painter.reset();  // textures go before their renderer
+    if (impl_->surface) {
+        SDL_DestroyRenderer(impl_->sdl);
+        SDL_FreeSurface(impl_->surface);
+    }
+}
+
+SDL_Renderer* Renderer::sdl() const { return impl_->sdl; }
+int Renderer::width() const { return impl_->w; }
+int Renderer::height() const { return impl_->h; }
+
+void Renderer::OnTargetsReset() { impl_->painter->dropTextures(); }
+
+void Renderer::Render(Scene& scene) {
+    Impl& I = *impl_;
+    if (!I.sdl) return;
+    if (SDL_GetRendererOutputSize(I.sdl, &I.w, &I.h) != 0 || I.w <= 0 || I.h <= 0) return;
+    Screen::SetSize(I.w, I.h);
+    detail::Painter& p = *I.painter;
+    p.beginFrame(I.w, I.h);
+
+    Camera* cam = Camera::MainOf(scene);
+    const Color bg = cam ? cam->backgroundColor : Color::black();
+    auto byte = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawBlendMode(I.sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(I.sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
+    SDL_RenderClear(I.sdl);
+
+    // The camera pass: world graphics and camera-mode canvases in one order.
+    I.items.clear();
+    I.overlays.clear();
+    if (cam) {
+        for (WorldGraphic* g : detail::Registry<WorldGraphic>::get().items())
+            if (&g->gameObject().scene() == &scene && g->isActiveAndEnabled())
+                I.items.push_back({g->sortingOrder, g->transform().position().z, g->serial(), g, nullptr});
+    }
+    for (Canvas* c : detail::Registry<Canvas>::get().items()) {
+        if (&c->gameObject().scene() != &scene || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (detail::InCameraPass(*c, cam))
+            I.items.push_back({c->sortingOrder, cam->transform().position().z + c->planeDistance, c->serial(), nullptr, c});
+        else
+            I.overlays.push_back(c);
+    }
+    std::sort(I.items.begin(), I.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.serial < b.serial;
+    });
+    if (cam) {
+        const detail::Affine proj = detail::CameraProjection(*cam, I.w, I.h);
+        for (auto& it : I.items) {
+            if (it.graphic) it.graphic->Paint(p, proj);
+            else detail::DrawCanvas(p, *it.canvas);
+        }
+    }
+
+    // Overlay canvases over everything, by their sorting order.
+    std::sort(I.overlays.begin(), I.overlays.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->serial() < b->serial();
+    });
+    for (Canvas* c : I.overlays) detail::DrawCanvas(p, *c);
+}
+
+void Renderer::Present() {
+    if (!impl_->surface && impl_->sdl) SDL_RenderPresent(impl_->sdl);
+}
+
+bool Renderer::SavePNG(const std::string& path) {
+    Impl& I = *impl_;
+    int w = 0, h = 0;
+    if (!I.sdl || SDL_GetRendererOutputSize(I.sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error("screenshot {}: no frame to save", path);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s && SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (!ok) Log::Error("screenshot {}: cannot read the frame: {}", path, SDL_GetError());
+    if (ok && IMG_SavePNG(s, path.c_str()) != 0) {
+        Log::Error("screenshot {}: {}", path, IMG_GetError());
+        ok = false;
+    }
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+Color Renderer::ReadPixel(int x, int y) const {
+    Impl& I = *impl_;
+    if (!I.sdl || x < 0 || y < 0 || x >= I.w || y >= I.h) return Color::clear();
+    SDL_Rect r{x, I.h - 1 - y, 1, 1};
+    Uint32 px = 0;
+    if (SDL_RenderReadPixels(I.sdl, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return Color::clear();
+    return Color::FromBytes(static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff),
+                            static_cast<int>(px & 0xff), static_cast<int>(px >> 24));
+}
+
+size_t Renderer::textureBytes() const { return impl_->painter->textureBytes(); }
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/render/detail/Painter.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/Fonts.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr size_t kSpriteBytes = 192u << 20, kSpriteEntries = 3000;
+constexpr size_t kTextBytes = 48u << 20, kTextEntries = 2000;
+constexpr int kMaxSide = 4096;
+// Rasterising time per frame before cached textures of other sizes stand in (scale animations).
+constexpr double kBudgetSeconds = 0.006;
+
+Uint8 byte(float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* r)
+    : sdl_(r), sprites_(kSpriteBytes, kSpriteEntries), texts_(kTextBytes, kTextEntries) {}
+
+Painter::~Painter() { dropTextures(); }
+
+void Painter::dropTextures() {
+    sprites_.clear();
+    texts_.clear();
+    if (white_.texture) SDL_DestroyTexture(white_.texture);
+    white_ = {};
+}
+
+void Painter::beginFrame(int w, int h) {
+    outW_ = w;
+    outH_ = h;
+    ++frame_;
+    frameStart_ = SDL_GetPerformanceCounter();
+    rasterTicks_ = 0;
+}
+
+bool Painter::budgetLeft() const {
+    return static_cast<double>(rasterTicks_) < kBudgetSeconds * static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+Tex Painter::upload(SDL_Surface* s) {
+    if (!s) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+    Tex out;
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        out = {t, s->w, s->h};
+    } else {
+        Log::Error("cannot make a texture of {} x {}: {}", s->w, s->h, SDL_GetError());
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+Tex Painter::sprite(const Sprite& s, int w, int h) {
+    if (!s.isVector()) w = h = 0;  // pictures in pixels are uploaded once and scaled
+    w = std::min(w, kMaxSide);
+    h = std::min(h, kMaxSide);
+    if (Tex t = sprites_.find(s.sourceId(), w, h, frame_)) return t;
+    if (!budgetLeft())
+        if (Tex t = sprites_.nearest(s.sourceId(), w, h, frame_)) return t;
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    Tex t = upload(s.Rasterise(w, h));
+    rasterTicks_ += SDL_GetPerformanceCounter() - t0;
+    if (!t) return {};
+    return sprites_.insert(s.sourceId(), w, h, t, frame_);
+}
+
+Tex Painter::text(int face, int outline, int px, const std::string& s) {
+    if (s.empty() || px <= 0) return {};
+    TextKey key{face, outline, FontGeneration(), s};
+    if (Tex t = texts_.find(key, px, 0, frame_)) return t;
+    if (!budgetLeft())
+        if (Tex t = texts_.nearest(key, px, 0, frame_)) return t;
+    TTF_Font* font = FontAt(face, outline, px);
+    if (!font) return {};
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) {
+        Log::Error("cannot render text '{}': {}", s, TTF_GetError());
+        return {};
+    }
+    Tex t = upload(surf);
+    rasterTicks_ += SDL_GetPerformanceCounter() - t0;
+    if (!t) return {};
+    return texts_.insert(key, px, 0, t, frame_);
+}
+
+Tex Painter::white() {
+    if (!white_.texture) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return {};
+        SDL_FillRect(s, nullptr, 0xffffffffu);
+        white_ = upload(s);
+        if (white_.texture) SDL_SetTextureScaleMode(white_.texture, SDL_ScaleModeNearest);
+    }
+    return white_;
+}
+
+bool Painter::visible(const Rect& box, const Affine& m) const {
+    const Vec2 p[4] = {m.apply({box.xMin(), box.yMin()}), m.apply({box.xMax(), box.yMin()}),
+                       m.apply({box.xMin(), box.yMax()}), m.apply({box.xMax(), box.yMax()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(outW_) && y0 <= static_cast<float>(outH_);
+}
+
+void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine& m, Color c, bool snapEdges) {
+    if (!t.texture || c.a <= 0) return;
+    // Source texels of the visible part (texture rows run top down).
+    const int sx0 = static_cast<int>(std::lround(uv.u0 * static_cast<float>(t.w)));
+    const int sx1 = static_cast<int>(std::lround(uv.u1 * static_cast<float>(t.w)));
+    const int sy0 = static_cast<int>(std::lround((1 - uv.v1) * static_cast<float>(t.h)));
+    const int sy1 = static_cast<int>(std::lround((1 - uv.v0) * static_cast<float>(t.h)));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    const float lx0 = dst.xMin(), lx1 = dst.xMax(), ly0 = dst.yMin(), ly1 = dst.yMax();
+    if (lx1 <= lx0 || ly1 <= ly0) return;
+
+    // m = T * R(theta) * S(sx, sy): SDL draws scaled rectangles rotated about a point, flipped.
+    float sx = m.scaleX();
+    if (sx == 0) return;
+    float theta = std::atan2(m.b, m.a);
+    float sy = m.det() / sx;
+    if (sy == 0 || !std::isfinite(sy)) return;
+    if (sy < 0 && std::fabs(theta) > 1.5707964f) {
+        // A mirror in x reads better as a flip than as a half turn with a flip in y.
+        theta += theta > 0 ? -3.14159265f : 3.14159265f;
+        sx = -sx;
+        sy = -sy;
+    }
+    const bool flipX = sx < 0, flipY = sy < 0;
+    float X0 = lx0 * sx, X1 = lx1 * sx, Y0 = ly0 * sy, Y1 = ly1 * sy;
+    if (flipX) std::swap(X0, X1);
+    if (flipY) std::swap(Y0, Y1);
+    const float px = m.tx, py = static_cast<float>(outH_) - m.ty;  // pivot in SDL pixels (y down)
+
+    SDL_SetTextureColorMod(t.texture, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t.texture, byte(c.a));
+    const float deg = theta * 180.0f / 3.14159265f;
+    if (std::fabs(deg) < 0.01f && !flipX && !flipY) {
+        // Snapped to whole pixels; a texture drawn at its own size stays an unscaled copy.
+        const float fx = px + X0, fy = py - Y1, fw = X1 - X0, fh = Y1 - Y0;
+        SDL_Rect d;
+        d.x = static_cast<int>(std::lround(fx));
+        d.y = static_cast<int>(std::lround(fy));
+        const bool ownW = !snapEdges && std::fabs(fw - static_cast<float>(src.w)) < 0.51f;
+        const bool ownH = !snapEdges && std::fabs(fh - static_cast<float>(src.h)) < 0.51f;
+        d.w = ownW ? src.w : static_cast<int>(std::lround(fx + fw)) - d.x;
+        d.h = ownH ? src.h : static_cast<int>(std::lround(fy + fh)) - d.y;
+        if (d.w <= 0 || d.h <= 0) return;
+        SDL_RenderCopy(sdl_, t.texture, &src, &d);
+        return;
+    }
+    const SDL_FRect d{px + X0, py - Y1, X1 - X0, Y1 - Y0};
+    const SDL_FPoint center{-X0, Y1};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(sdl_, t.texture, &src, &d, -deg, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,198 @@
+#pragma once
+// The drawing back end of one Renderer: textures of sprites and text cached by pixel size, and one
+// primitive that draws part of a texture into a local rectangle placed by an affine map.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/detail/Affine.h"
+
+namespace engine::detail {
+
+// Part of a picture, u right and v up, 0..1.
+struct UV {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+struct Tex {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+// Textures by family (a picture, a string in a style) and pixel size, least recently used evicted
+// once the bytes or the count pass their bounds.
+template <typename Key, typename Hash>
+class RasterCache {
+public:
+    RasterCache(size_t maxBytes, size_t maxEntries) : maxBytes_(maxBytes), maxEntries_(maxEntries) {}
+    ~RasterCache() { clear(); }
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
+
+    // Exact size; a null Tex when absent.
+    Tex find(const Key& k, int kw, int kh, uint64_t frame) {
+        auto it = map_.find(k);
+        if (it == map_.end()) return {};
+        for (auto& e : it->second)
+            if (e.kw == kw && e.kh == kh) {
+                e.lastUsed = frame;
+                return e.tex;
+            }
+        return {};
+    }
+    // The cached size closest to kw x kh (any), for frames that ran out of rasterising time.
+    Tex nearest(const Key& k, int kw, int kh, uint64_t frame) {
+        auto it = map_.find(k);
+        if (it == map_.end() || it->second.empty()) return {};
+        Entry* best = nullptr;
+        long bestD = 0;
+        for (auto& e : it->second) {
+            const long d = std::labs(static_cast<long>(e.kw) - kw) + std::labs(static_cast<long>(e.kh) - kh);
+            if (!best || d < bestD) {
+                best = &e;
+                bestD = d;
+            }
+        }
+        best->lastUsed = frame;
+        return best->tex;
+    }
+    Tex insert(const Key& k, int kw, int kh, Tex t, uint64_t frame) {
+        const size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4u;
+        map_[k].push_back({kw, kh, t, frame, bytes});
+        bytes_ += bytes;
+        ++count_;
+        if (bytes_ > maxBytes_ || count_ > maxEntries_) trim(frame);
+        return t;
+    }
+    void clear() {
+        for (auto& [k, v] : map_)
+            for (auto& e : v) SDL_DestroyTexture(e.tex.texture);
+        map_.clear();
+        bytes_ = count_ = 0;
+    }
+    size_t bytes() const { return bytes_; }
+    size_t count() const { return count_; }
+
+private:
+    struct Entry {
+        int kw, kh;
+        Tex tex;
+        uint64_t lastUsed;
+        size_t bytes;
+    };
+    void trim(uint64_t frame) {
+        // Down to three quarters of the bounds, so trimming is rare; this frame's textures stay.
+        std::vector<std::pair<uint64_t, size_t>> ages;  // last use, bytes
+        for (auto& [k, v] : map_)
+            for (auto& e : v)
+                if (e.lastUsed < frame) ages.emplace_back(e.lastUsed, e.bytes);
+        std::sort(ages.begin(), ages.end());
+        const size_t targetBytes = maxBytes_ / 4 * 3, targetCount = maxEntries_ / 4 * 3;
+        size_t b = bytes_, n = count_;
+        uint64_t cutoff = 0;
+        bool any = false;
+        for (auto& [age, bytes] : ages) {
+            if (b <= targetBytes && n <= targetCount) break;
+            b -= bytes;
+            --n;
+            cutoff = age;
+            any = true;
+        }
+        if (!any) return;
+        for (auto it = map_.begin(); it != map_.end();) {
+            auto& v = it->second;
+            for (size_t j = 0; j < v.size();) {
+                if (v[j].lastUsed <= cutoff) {
+                    SDL_DestroyTexture(v[j].tex.texture);
+                    bytes_ -= v[j].bytes;
+                    --count_;
+                    v[j] = v.back();
+                    v.pop_back();
+                } else {
+                    ++j;
+                }
+            }
+            it = v.empty() ? map_.erase(it) : std::next(it);
+        }
+    }
+    std::unordered_map<Key, std::vector<Entry>, Hash> map_;
+    size_t maxBytes_, maxEntries_;
+    size_t bytes_ = 0, count_ = 0;
+};
+
+struct TextKey {
+    int face = 0, outline = 0;
+    uint64_t generation = 0;
+    std::string text;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.face) * 0x9e3779b97f4a7c15ull) ^
+               (static_cast<size_t>(k.outline) << 7) ^ (static_cast<size_t>(k.generation) << 17);
+    }
+};
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* r);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    // Starts a frame: the output size, a fresh rasterising budget.
+    void beginFrame(int outW, int outH);
+    int outW() const { return outW_; }
+    int outH() const { return outH_; }
+
+    // The sprite as a texture of w x h pixels (raster pictures: their own size). When this frame
+    // has used its rasterising time, a cached texture of another size may stand in.
+    Tex sprite(const Sprite& s, int w, int h);
+    // A run of text rendered white (tint it) at px pixels; a null Tex for empty text or no font.
+    Tex text(int face, int outline, int px, const std::string& s);
+    // A white pixel, for plain rectangles.
+    Tex white();
+
+    // Draws the part `uv` of the texture onto the part `uv` of the local rectangle `box`, placed by
+    // `m` (local -> output pixels, y up), tinted by `c`: a picture cropped, not squeezed.
+    void draw(const Tex& t, const UV& uv, const Rect& box, const Affine& m, Color c) {
+        drawPart(t, uv, Rect(box.x + uv.u0 * box.width, box.y + uv.v0 * box.height, (uv.u1 - uv.u0) * box.width,
+                             (uv.v1 - uv.v0) * box.height),
+                 m, c, false);
+    }
+    // Draws the part `uv` of the texture onto the local rectangle `dst`. Axis-aligned draws snap to
+    // whole pixels: by default a part drawn at about its own size is copied unscaled; with
+    // `snapEdges` both edges are rounded instead, so pieces laid edge to edge leave no seams.
+    void drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine& m, Color c, bool snapEdges);
+    // Whether a local rectangle placed by m can touch the output at all.
+    bool visible(const Rect& box, const Affine& m) const;
+
+    void dropTextures();
+    size_t textureBytes() const { return sprites_.bytes() + texts_.bytes(); }
+
+private:
+    Tex upload(SDL_Surface* s);
+    bool budgetLeft() const;
+
+    SDL_Renderer* sdl_;
+    int outW_ = 0, outH_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t frameStart_ = 0, rasterTicks_ = 0;
+    RasterCache<uint64_t, std::hash<uint64_t>> sprites_;
+    RasterCache<TextKey, TextKeyHash> texts_;
+    Tex white_{};
+};
+
+}  // namespace engine::detail

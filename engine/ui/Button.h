@@ -1,0 +1,55 @@
+#pragma once
+// Button: runs its onClick listeners when the pointer is pressed and released over it (see
+// EventSystem). A button that is not interactable ignores clicks and looks greyed: its target
+// graphic (by default the Graphic on its own object) is tinted by disabledColor.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class ClickEvent {
+public:
+    void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    // Listeners may add or remove listeners, or destroy the button, while running.
+    void Invoke() {
+        auto copy = listeners_;
+        for (auto& f : copy)
+            if (f) f();
+    }
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+class Button : public Component {
+public:
+    ClickEvent onClick;
+    bool interactable = true;
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.55f, 0.55f, 0.55f, 1};
+
+    Graphic* targetGraphic() const;
+    void setTargetGraphic(Graphic* g);
+    bool isPressed() const { return pressed_; }
+    // The tint its target graphic shows now.
+    Color currentTint() const;
+    // A click: runs the listeners when interactable (and active and enabled); returns whether it did.
+    bool Click();
+
+protected:
+    bool wantsUpdate() const override { return false; }
+    void OnDisable() override { pressed_ = false; }
+
+private:
+    friend class EventSystem;
+    Ref<Graphic> target_;
+    bool pressed_ = false;
+};
+
+}  // namespace engine

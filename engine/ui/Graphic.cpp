@@ -1,0 +1,42 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Color Graphic::drawColor() const {
+    const Button* b = tintSource_.get();
+    if (!b || b->targetGraphic() != this) {
+        b = GetComponent<Button>();
+        if (b && b->targetGraphic() != this) b = nullptr;
+    }
+    if (!b || !b->enabled()) return color;
+    const Color t = b->currentTint();
+    return {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
+}
+
+Graphic* Button::targetGraphic() const {
+    if (Graphic* g = target_.get()) return g;
+    return GetComponent<Graphic>();
+}
+
+void Button::setTargetGraphic(Graphic* g) {
+    target_ = g;
+    if (g) g->tintSource_ = this;
+}
+
+Color Button::currentTint() const {
+    if (!interactable) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+bool Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+}  // namespace engine
