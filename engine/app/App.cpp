@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 #ifndef TW_VERSION
 #define TW_VERSION "0.0.0"
@@ -227,6 +228,8 @@ int App::RunHeadless(Scene& scene) {
         return 2;
     }
     Input::Attach(scene);
+    // Camera maths and the UI hit test see the size the screenshot is drawn at.
+    Screen::SetSize(I.opt.width, I.opt.height);
     I.quitRequested = false;
     for (long long frame = 0; frame < I.opt.frames && !I.quitRequested; ++frame) {
         if (gSignal) {
@@ -406,6 +409,12 @@ int App::RunWindowed(Scene& scene) {
         if (frames > 0) dt = std::min(seconds(frameStart - last), static_cast<double>(kMaxFrameDt));
         last = frameStart;
 
+        {
+            // The frame lays out for the pixels it will be drawn at (HiDPI output, after resizes).
+            int ow, oh, ww, wh;
+            sizes(ow, oh, ww, wh);
+            if (ow > 0 && oh > 0) Screen::SetSize(ow, oh);
+        }
         if (I.hook) I.hook(scene);
         scene.Tick(static_cast<float>(dt));
         ++frames;

@@ -1,11 +1,92 @@
 #include "game/Base/GameScene.h"
 
-#include "engine/core/Scene.h"
+#include <string>
 
-void BuildStartupScene(engine::Scene& scene) {
-    scene.CreateObject("Main Camera");
-    for (const char* name : {"Block 1", "Block 2", "Block 3"}) scene.CreateObject(name);
-    auto* canvas = scene.CreateObject("Canvas");
-    scene.CreateObject("Button", &canvas->transform());
-    scene.CreateObject("Text", &canvas->transform());
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+Object* uiElement(Scene& scene, const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    Object* o = scene.CreateObject(name, &parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchor(anchor);
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(position);
+    return o;
+}
+
+}  // namespace
+
+void BuildStartupScene(Scene& scene) {
+    auto* camera = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 8;
+    camera->transform().setPosition({0, 0, -10});
+
+    // A few blocks, one cell = one world unit.
+    const auto cell = Sprite::RoundedRect({0.92f, 0.92f}, 0.14f);
+    struct Block {
+        Vec2 at;
+        Color color;
+    };
+    const Block blocks[] = {
+        {{-2, 4}, Color::FromBytes(232, 76, 61)},  {{-1, 4}, Color::FromBytes(232, 76, 61)},
+        {{1, 4}, Color::FromBytes(52, 152, 219)},  {{1, 3}, Color::FromBytes(52, 152, 219)},
+        {{-1, -3}, Color::FromBytes(46, 204, 113)}, {{0, -3}, Color::FromBytes(46, 204, 113)},
+        {{1, -3}, Color::FromBytes(241, 196, 15)},  {{2, -4}, Color::FromBytes(155, 89, 182)},
+    };
+    int n = 0;
+    for (const auto& b : blocks) {
+        auto* o = scene.CreateObject("Block " + std::to_string(++n));
+        o->transform().setPosition({b.at.x, b.at.y, 0});
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = cell;
+        r->color = b.color;
+    }
+
+    scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    Object* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<RectTransform>()->Stretch();
+
+    Object* title = uiElement(scene, "Title", canvasObject->transform(), {0.5f, 1}, {0, -200}, {1000, 160});
+    auto* titleText = title->AddComponent<Text>();
+    titleText->text = "Tintway";
+    titleText->fontSize = 110;
+    titleText->bold = true;
+    titleText->alignment = TextAnchor::MiddleCenter;
+    titleText->raycastTarget = false;
+
+    Object* buttonObject = uiElement(scene, "Button", canvasObject->transform(), {0.5f, 0.5f}, {0, 0}, {620, 180});
+    auto* image = buttonObject->AddComponent<Image>();
+    image->sprite = Sprite::RoundedRect({6.2f, 1.8f}, 0.4f);
+    image->color = Color::FromBytes(255, 183, 77);
+    auto* button = buttonObject->AddComponent<Button>();
+
+    Object* labelObject = scene.CreateObject("Text", &buttonObject->transform());
+    labelObject->AddComponent<RectTransform>()->Stretch();
+    auto* label = labelObject->AddComponent<Text>();
+    label->text = "Play";
+    label->fontSize = 80;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = Color::FromBytes(60, 40, 20);
+    label->raycastTarget = false;
+
+    Ref<Text> labelRef(label);
+    button->onClick.AddListener([labelRef, clicks = 0]() mutable {
+        ++clicks;
+        Log::Info("start-up scene: button clicked ({})", clicks);
+        if (auto* t = labelRef.get()) t->text = "Clicked " + std::to_string(clicks);
+    });
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Screen.h"
 
 namespace {
 
@@ -105,8 +106,11 @@ TEST_F(AppRun, HeadlessScreenshotHasTheRequestedSize) {
     app.options().width = 200;
     app.options().height = 300;
     app.options().screenshot = dir / "shot.png";
+    std::pair<int, int> laidOut;
+    onFrame([&](int) { laidOut = {engine::Screen::width(), engine::Screen::height()}; });
     EXPECT_EQ(app.Run(scene), 0);
     EXPECT_EQ(pngSize(dir / "shot.png"), std::make_pair(200, 300));
+    EXPECT_EQ(laidOut, std::make_pair(200, 300)) << "frames lay out at the size the screenshot is drawn";
 }
 
 TEST_F(AppRun, HeadlessScreenshotIntoAMissingFolderFailsWithOne) {
@@ -166,14 +170,19 @@ TEST_F(AppRun, SignalHandlersAreRestoredWhenTheAppGoes) {
 TEST_F(AppRun, WindowedRunsTheGivenFramesAndShootsTheLast) {
     app.options().frames = 4;
     app.options().screenshot = dir / "window.png";
+    app.options().width = 360;
+    app.options().height = 640;
     std::string title;
+    std::pair<int, int> laidOut;
     onFrame([&](int) {
         if (SDL_Window* w = SDL_GetWindowFromID(1)) title = SDL_GetWindowTitle(w);
+        laidOut = {engine::Screen::width(), engine::Screen::height()};
     });
     EXPECT_EQ(app.Run(scene), 0);
     EXPECT_EQ(scene.frameCount(), 4);
     EXPECT_EQ(title, "Tintway");
-    EXPECT_EQ(pngSize(dir / "window.png"), std::make_pair(540, 960));
+    EXPECT_EQ(pngSize(dir / "window.png"), std::make_pair(360, 640));
+    EXPECT_EQ(laidOut, std::make_pair(360, 640));
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL is shut down after the run";
 }
