@@ -5,11 +5,8 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Base/UIBase.h"
-
-namespace engine {
-class RectTransform;
-}
 
 template <typename T>
 class SystemBase {
@@ -31,7 +28,7 @@ public:
         if (!ui) return;
         uiView = ui;
         iBase = ui->GetComponent<UIBase>();
-        // UICENTER_PENDING
+        uiCenter = ui->GetComponent<engine::RectTransform>();
     }
     virtual void ShowView(std::function<void()> action = {}) {
         if (action) action();

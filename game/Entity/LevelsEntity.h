@@ -1,15 +1,59 @@
 #pragma once
-// The board: built from a level record, and run during play.
+// The board: built from a level record (cells, walls and doors, colour gates, blocks, obstacles,
+// the hairdryer and tutorial objects), and run during play.
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "game/Shape/LevelConfig.h"
+
+class ShapeEntity;
 
 class LevelsEntity : public engine::Component {
 public:
+    engine::Ref<engine::Object> uiHand;
+    bool HideHand = false;
+    bool OverHand = false;
+    int MapWidth = 0;
+    int MapHeight = 0;
+    // [x][y]: -1 where the level has no cell, 0 where it has one.
+    std::vector<std::vector<int>> iMapArray;
+    engine::Ref<ShapeEntity> uiTouchShape;
+    engine::Vec2 previousPos{};
     std::unique_ptr<LevelConfig> levelCfg;
+    engine::Ref<engine::Camera> uiCamera;
+    int gameRunTime = 0;
+    // Door pieces by side (1 top, 2 bottom, 3 left, 4 right), in level-file order.
+    std::map<int, std::vector<engine::Ref<engine::Object>>> cDoorObject;
+    std::vector<engine::Ref<engine::Object>> cShapeObject;
+    std::vector<engine::Ref<engine::Object>> cWalkObject;
+    std::vector<engine::Ref<engine::Object>> cObstaclesObject;
+    std::vector<engine::Ref<engine::Object>> cLockObject;
+    engine::Ref<engine::Object> uHairdrye;
+    engine::Ref<engine::Object> uHandGudie;
+    std::vector<std::string> uibtn{"btnexit", "btnTime", "btnstop", "btnHairdrye", "btnHammer", "btnbuygold"};
+    bool chackWin = false;
+    int delectcount = 0;
 
     void InitLevel(std::unique_ptr<LevelConfig> levelConfig);
-    void GudieCreateHairdryer() {}
-    void GudieCreateHammer() {}
+    void CreateMap(int width, int height, const std::string& mapData);
+    void CreateWall(std::vector<CWallData>& wallDatas);
+    void CreaterWalk(std::vector<CWalkData>& walkDatas);
+    void CreateShape(std::vector<CTreeData>& shapeDatas);
+    void CreateObs(std::vector<CObstacles>& obstacles);
+    void CreaterHairdrye();
+    void CreateGuide(const PointVer3& startPoint, const PointVer3& endPoint);
+    void ReflushLevelUI();
+    void GudieCreateHairdryer();
+    void GudieCreateHammer();
+
+    // The camera's half height for a board, as framed on a screen of the given pixel size.
+    static float CameraSize(int width, int height, int id, int screenW, int screenH);
+
+    // The group objects under the board.
+    engine::Object* Group(const char* name) const;
 };

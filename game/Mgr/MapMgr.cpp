@@ -28,8 +28,14 @@ void MapMgr::InitMap() {
     if (lv > GameConfig::MaxLevelID) lv = GameConfig::MaxLevelID;
     std::unique_ptr<LevelConfig> record = GetLevelConfig(lv);
     if (!record) return;
+    InitMapFromRecord(std::move(record), cfg->GameLevelID);
+}
+
+void MapMgr::InitMapFromRecord(std::unique_ptr<LevelConfig> record, int levelNumber) {
+    if (LevObj) DestroyMap();
+    if (!record) return;
     const int runTime = record->RunTime;
-    Object* board = NewObject("level" + std::to_string(static_cast<int>(cfg->GameLevelID)), &transform());
+    Object* board = NewObject("level" + std::to_string(levelNumber), &transform());
     board->transform().setLocalPosition({0, 0, 0});
     LevObj = board;
     board->AddComponent<LevelsEntity>()->InitLevel(std::move(record));

@@ -43,6 +43,9 @@ private:
 
 public:
     void InitMap();
+    // Builds a board from a record already read (tools that load a level file by path);
+    // `levelNumber` names the board object.
+    void InitMapFromRecord(std::unique_ptr<LevelConfig> record, int levelNumber);
     // nullptr when the level has no readable file (logged).
     std::unique_ptr<LevelConfig> GetLevelConfig(int lv);
     void DestroyMap();

@@ -1,0 +1,100 @@
+#pragma once
+// One block on the board: its set-up from the level record, its overlays, its body, its nested
+// or linked children, and the three ways it turns its position into board cells.
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Base/GameEnums.h"
+#include "game/Shape/LevelConfig.h"
+
+class LevelsEntity;
+
+class ShapeEntity : public engine::Component {
+public:
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    engine::Ref<engine::Object> childroot;
+    engine::Ref<engine::Object> childIcon;
+    engine::Ref<engine::Object> uArrow;
+    engine::Ref<engine::Object> uArrowUpDown;
+    engine::Ref<engine::Object> uArrowLeftRight;
+    engine::Ref<engine::Object> uFreeze;
+    engine::Ref<engine::Object> uFreezeCount;
+    engine::Ref<engine::Object> uStarsign;
+    engine::Ref<engine::Object> uLockRoot;
+    engine::Ref<engine::Object> uLockCount;
+    engine::Ref<engine::Object> uKey;
+    engine::Ref<engine::Object> uScissors;
+    engine::Ref<engine::Object> uRopeRoot;
+    std::vector<engine::Ref<engine::Object>> uRope;
+    engine::Ref<engine::Object> uBoom;
+    engine::Ref<engine::Object> uBoomTime;
+    std::vector<engine::SpritePtr> uimgColor;
+    std::vector<engine::SpritePtr> uChildColor;
+    engine::Ref<engine::Object> uAdhesionChild;
+    engine::Ref<engine::Object> uAdhesionRoot;
+    std::vector<engine::Ref<engine::Object>> uAdhesionList;
+    std::vector<engine::Ref<engine::Object>> mCoverParent;
+    std::vector<engine::Ref<engine::Object>> mCoverList;
+    engine::Ref<engine::Object> uCoverCount;
+    engine::Ref<engine::Object> uEffect;
+    engine::Ref<engine::Object> uLight;
+    engine::SpritePtr mHeng;
+    engine::SpritePtr mShu;
+    int mCoverCount = 0;
+    int bArrow = 0;
+    int bFreeze = 0;
+    bool bStar = false;
+    int bLock = 0;
+    int bKey = 0;
+    int bScissors = 0;
+    int bRope = 0;
+    int bBoom = 0;
+    int bEmbedded = 0;
+    std::vector<engine::Ref<engine::Object>> bChildEmbedded;
+    int bMainAdhesion = 0;
+    engine::Ref<engine::Object> uMainAdhesionObject;
+    bool bAdhesionOtherShape = false;
+    CTreeData* cTree = nullptr;  // owned by the board's level record
+    std::map<int, engine::Ref<engine::Object>> mRopeDic;
+    std::vector<engine::Vec2Int> vector2s;
+    int Width = 0;
+    int Height = 0;
+    bool bMainShape = false;
+    engine::RoutineHandle boomCoro;
+    bool buseBoomDelete = false;
+    bool bOverTouch = false;
+    bool bMoveShape = false;
+    engine::Ref<LevelsEntity> levelEntity;
+    engine::Vec3 offset{};
+    engine::Vec3 mouseWorld{};
+    float pointInput = 0;
+    engine::Vec3 InitPoint{};
+    engine::Ref<engine::Rigidbody2D> rigidbody2D;
+    engine::Ref<engine::BoxCollider2D> collider2D;
+    float jiange = 0.2f;
+    std::vector<engine::Ref<ShapeEntity>> shapeEntitiesEmbedded;
+    engine::Vec3 parentPoint{};
+    engine::Ref<engine::Object> uDoor;
+    ExitShapeDirection exitShape = ExitShapeDirection::None;
+
+    void InitShape(CTreeData* cTreeData, bool bMain);
+    // Board cells covered, anchored at the ceiling of the local position.
+    std::vector<engine::Vec2Int> GetOtherVector() const;
+    // Board cells covered, anchored at the world position truncated toward zero.
+    std::vector<engine::Vec2Int> GetMainPoint() const;
+    static engine::Vec2Int GetGridPosition(engine::Vec3 position);
+    // Cells from an anchor cell plus the catalogue offsets after the first, in catalogue order.
+    std::vector<engine::Vec2Int> CellsAt(engine::Vec2Int anchor) const;
+    // Hides what a cover hides (a cover shape lies on this block).
+    void HideRestrict();
+    // Connector refresh for a linked group.
+    void ReflushAdhesion();
+
+    bool IsCoverShape() const { return cTree && cTree->ShapeID > 23; }
+};

@@ -1,0 +1,7 @@
+#include "game/Templates/GameTemplates.h"
+
+#include "game/Templates/BoardTemplates.h"
+
+void RegisterGameTemplates() {
+    RegisterBoardTemplates();
+}

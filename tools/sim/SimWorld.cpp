@@ -1,0 +1,258 @@
+#include "tools/sim/SimWorld.h"
+
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "game/Entity/LevelsEntity.h"
+#include "game/Entity/ShapeEntity.h"
+#include "game/Entity/WallEntity.h"
+#include "game/Mgr/GameConfig.h"
+#include "game/Mgr/MapMgr.h"
+#include "game/Shape/LevelConfigReader.h"
+#include "game/Templates/GameTemplates.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+enum PointerKind { kDown, kMove, kUp };
+
+json cellsJson(const std::vector<Vec2Int>& cells) {
+    json a = json::array();
+    for (auto c : cells) a.push_back({c.x, c.y});
+    return a;
+}
+
+json blockJson(const ShapeEntity& s, Vec3 base) {
+    const Vec3 p = s.transform().localPosition();
+    const Vec2Int anchor{Mathf::RoundToInt(base.x + p.x), Mathf::RoundToInt(base.y + p.y)};
+    bool covered = false;
+    for (auto& c : s.mCoverParent) covered = covered || static_cast<bool>(c);
+    json j{{"name", s.gameObject().name()},
+           {"ShapeID", s.cTree ? s.cTree->ShapeID : 0},
+           {"ColorID", s.cTree ? s.cTree->ColorID : 0},
+           {"x", p.x},
+           {"y", p.y},
+           {"cells", cellsJson(s.CellsAt(anchor))},
+           {"bFreeze", s.bFreeze},
+           {"bLock", s.bLock},
+           {"bRope", s.bRope},
+           {"bBoom", s.bBoom},
+           {"mCoverCount", s.mCoverCount},
+           {"bMoveShape", s.bMoveShape},
+           {"bOverTouch", s.bOverTouch},
+           {"covered", covered},
+           {"children", json::array()}};
+    if (s.bEmbedded == 2 && s.bMainAdhesion == 1)
+        for (auto& c : s.bChildEmbedded)
+            if (c)
+                if (auto* cs = c->GetComponent<ShapeEntity>()) j["children"].push_back(blockJson(*cs, base + p));
+    return j;
+}
+}  // namespace
+
+SimWorld::SimWorld(const SimOptions& options) : options_(options) {
+    Random::InitState(options.seed);
+    Prefs::Use(PreferenceStore::Open(options.prefs.empty() ? PreferenceStore::kInMemory : options.prefs));
+    Screen::SetSize(options.screenWidth, options.screenHeight);
+    scene_ = std::make_unique<Scene>();
+    Scene::SetCurrent(scene_.get());
+    Platform::Use(std::make_unique<ScriptedPlatform>());
+    Input::Reset();
+    Input::Attach(*scene_);
+    RegisterGameTemplates();
+    Object* cam = NewObject("Main Camera");
+    cam->AddComponent<Camera>();
+    NewObject("GameConfig")->AddComponent<GameConfig>();
+    NewObject("MapMgr")->AddComponent<MapMgr>();
+}
+
+SimWorld::~SimWorld() {
+    renderer_.reset();
+    scene_.reset();
+    Platform::Use(nullptr);
+    Prefs::Use(nullptr);
+}
+
+MapMgr* SimWorld::map() const { return MapMgr::Instance(); }
+
+LevelsEntity* SimWorld::board() const {
+    auto* m = map();
+    return m && m->LevObj ? m->LevObj->GetComponent<LevelsEntity>() : nullptr;
+}
+
+double SimWorld::time() const { return scene_->time(); }
+
+bool SimWorld::Load() {
+    auto* m = map();
+    if (!options_.levelFile.empty()) {
+        std::ifstream in(options_.levelFile, std::ios::binary);
+        if (!in) {
+            Log::Error("cannot open level file {}", options_.levelFile);
+            return false;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto record = ParseLevelConfig(ss.str(), options_.level);
+        if (!record) {
+            Log::Error("Failed to load level file {} !", options_.levelFile);
+            return false;
+        }
+        const int id = record->ID;
+        m->InitMapFromRecord(std::move(record), options_.level > 0 ? options_.level : id);
+    } else {
+        GameConfig::Instance()->GameLevelID = options_.level;
+        m->InitMap();
+    }
+    return board() != nullptr;
+}
+
+void SimWorld::Frame() { scene_->Tick(kFrame); }
+
+void SimWorld::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void SimWorld::Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60.0))); }
+
+void SimWorld::pointerEvent(int kind, Vec2 p) {
+    pointer_ = p;
+    Camera* cam = Camera::main();
+    const Vec3 sp = cam ? cam->WorldToScreenPoint({p.x, p.y, 0}) : Vec3{p.x, p.y, 0};
+    if (kind == kDown) Input::PointerDown(sp.xy());
+    else if (kind == kMove) Input::PointerMove(sp.xy());
+    else Input::PointerUp(sp.xy());
+}
+
+void SimWorld::Down(Vec2 p) {
+    pointerEvent(kDown, p);
+    Frame();
+}
+
+void SimWorld::MoveTo(Vec2 p) {
+    pointerEvent(kMove, p);
+    Frame();
+}
+
+void SimWorld::Up() {
+    pointerEvent(kUp, pointer_);
+    Frame();
+}
+
+void SimWorld::Drag(Vec2 to, double seconds) {
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
+    const Vec2 from = pointer_;
+    for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+}
+
+std::string SimWorld::Dump() const {
+    auto* m = map();
+    json j{{"time", scene_->time()},
+           {"gameRunState", m ? static_cast<int>(m->gameRunState) : 0},
+           {"bStart", m && m->bStart},
+           {"bPlay", m && m->bPlay},
+           {"GameRunTime", m ? m->GameRunTime : 0},
+           {"blocks", json::array()},
+           {"doors", json::array()}};
+    if (auto* b = board()) {
+        for (auto& o : b->cShapeObject)
+            if (o)
+                if (auto* s = o->GetComponent<ShapeEntity>()) j["blocks"].push_back(blockJson(*s, {}));
+        for (auto& [side, doors] : b->cDoorObject)
+            for (auto& d : doors) {
+                auto* w = d ? d->GetComponent<WallEntity>() : nullptr;
+                if (!w) continue;
+                j["doors"].push_back({{"side", side},
+                                      {"WallType", w->cWall ? w->cWall->WallType : 0},
+                                      {"ColorID", w->cWall ? w->cWall->ColorID : 0},
+                                      {"cells", cellsJson(w->pointVer3s)},
+                                      {"bFreeze", w->bFreeze},
+                                      {"bLock", w->bLock},
+                                      {"bLockRight", w->bLockRight},
+                                      {"bLockState", w->bLockState},
+                                      {"bOpenDoor", w->bOpenDoor},
+                                      {"bOpenState", w->bOpenState}});
+            }
+    }
+    return j.dump();
+}
+
+bool SimWorld::Screenshot(const std::string& path) {
+    if (!renderer_) renderer_ = Renderer::CreateOffscreen(options_.screenWidth, options_.screenHeight);
+    if (!renderer_) return false;
+    renderer_->Render(*scene_);
+    return renderer_->SavePNG(path);
+}
+
+int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::string& error) {
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        error = "script line " + std::to_string(number) + ": " + why + ": " + line;
+        return 2;
+    };
+    while (std::getline(script, line)) {
+        ++number;
+        std::istringstream in(line);
+        in.imbue(std::locale::classic());
+        std::string cmd;
+        if (!(in >> cmd) || cmd[0] == '#') continue;
+        auto rest = [&in] {
+            std::string extra;
+            return !(in >> extra);
+        };
+        if (cmd == "down" || cmd == "move") {
+            float x, y;
+            if (!(in >> x >> y)) return fail("expected X Y");
+            if (cmd == "down") {
+                if (!rest()) return fail("unexpected text");
+                world.Down({x, y});
+                continue;
+            }
+            double seconds = 0;
+            if (!(in >> seconds)) {
+                in.clear();
+                seconds = 0;
+            }
+            if (!rest() || seconds < 0) return fail("expected move X Y [SECONDS]");
+            world.Drag({x, y}, seconds);
+        } else if (cmd == "up") {
+            if (!rest()) return fail("unexpected text");
+            world.Up();
+        } else if (cmd == "wait") {
+            double s;
+            if (!(in >> s) || s < 0 || !rest()) return fail("expected wait SECONDS");
+            world.Seconds(s);
+        } else if (cmd == "frames") {
+            int n;
+            if (!(in >> n) || n < 0 || !rest()) return fail("expected frames N");
+            world.Frames(n);
+        } else if (cmd == "dump") {
+            if (!rest()) return fail("unexpected text");
+            out << world.Dump() << "\n";
+        } else if (cmd == "screenshot") {
+            std::string path;
+            if (!(in >> path) || !rest()) return fail("expected screenshot PATH");
+            if (!world.Screenshot(path)) return fail("could not write the screenshot");
+        } else {
+            return fail("unknown command");
+        }
+    }
+    out << world.Dump() << "\n";
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A headless game world holding one board: the real game objects stepped with fixed 1/60 s
+// frames, a pointer driven in board units, JSON dumps of the board's state, and screenshots.
+// Used by tintway-sim and by the play tests.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Scene;
+class Renderer;
+}  // namespace engine
+class MapMgr;
+class LevelsEntity;
+
+struct SimOptions {
+    int level = 0;              // Config/level<N>
+    std::string levelFile;      // or a level file by path
+    uint32_t seed = 1;
+    std::string prefs;          // empty: an in-memory profile
+    int screenWidth = 1080;     // the portrait phone screen the camera frames
+    int screenHeight = 1920;
+};
+
+class SimWorld {
+public:
+    explicit SimWorld(const SimOptions& options);
+    ~SimWorld();
+    SimWorld(const SimWorld&) = delete;
+    SimWorld& operator=(const SimWorld&) = delete;
+
+    // Builds the level; false (the reason logged) when it could not be read.
+    bool Load();
+
+    void Frame();
+    void Frames(int n);
+    void Seconds(double s);
+    // Pointer in board (world) units.
+    void Down(engine::Vec2 p);
+    void MoveTo(engine::Vec2 p);
+    void Up();
+    // A straight move over `seconds`, one step per frame (at least one frame).
+    void Drag(engine::Vec2 to, double seconds);
+    engine::Vec2 pointer() const { return pointer_; }
+
+    // One line of JSON: time, run state, blocks and doors.
+    std::string Dump() const;
+    bool Screenshot(const std::string& path);
+
+    engine::Scene& scene() { return *scene_; }
+    MapMgr* map() const;
+    LevelsEntity* board() const;
+    double time() const;
+
+private:
+    void pointerEvent(int kind, engine::Vec2 p);
+    SimOptions options_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::Vec2 pointer_{};
+};
+
+// Runs script lines (down X Y, move X Y [SECONDS], up, wait SECONDS, frames N, dump,
+// screenshot PATH, # comments); dumps go to `out`, and a final dump at the end. Returns 0, or 2
+// with `error` naming the line that could not be read or run.
+int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::string& error);

@@ -1,0 +1,77 @@
+// tintway-sim: builds a level headless, plays a script of pointer actions on it, prints the
+// board's state as JSON lines and writes screenshots.
+#include <fstream>
+#include <iostream>
+
+#include "engine/app/Flags.h"
+#include "engine/core/Log.h"
+#include "tools/sim/SimWorld.h"
+
+namespace {
+constexpr const char* kProgram = "tintway-sim";
+constexpr const char* kSummary =
+    "Builds a Tintway level headless and plays a script on it.\n"
+    "  (--level N | --level-file PATH) [--seed S] [--prefs PATH] [--script FILE|-] [--screenshot OUT.png]\n"
+    "Script lines (board units, seconds): down X Y | move X Y [SECONDS] | up | wait SECONDS |\n"
+    "  frames N | dump | screenshot PATH | # comment. Each dump and the end print one JSON line.";
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimOptions opt;
+    std::string script, screenshot;
+    int seed = 1;
+    bool help = false, version = false;
+    engine::FlagSet flags;
+    flags.AddInt("--level", "N", "level number (Config/levelN)", &opt.level, 1, 100000);
+    flags.AddString("--level-file", "PATH", "a level file by path", &opt.levelFile);
+    flags.AddInt("--seed", "S", "random seed (default 1)", &seed, 0, 2147483647);
+    flags.AddString("--prefs", "PATH", "preference store (default: in memory)", &opt.prefs);
+    flags.AddString("--script", "FILE", "script to run, - for standard input", &script);
+    flags.AddString("--screenshot", "OUT.png", "PNG of the board at the end", &screenshot);
+    flags.AddBool("--help", "show this help", &help);
+    flags.AddBool("--version", "show the version", &version);
+    auto r = flags.Parse(argc, argv);
+    if (!r.ok) {
+        std::cerr << r.error << "\n";
+        flags.PrintUsage(std::cerr, kProgram, kSummary);
+        return 2;
+    }
+    if (help) {
+        flags.PrintUsage(std::cout, kProgram, kSummary);
+        return 0;
+    }
+    if (version) {
+        std::cout << kProgram << " " << TW_VERSION << "\n";
+        return 0;
+    }
+    if (opt.level == 0 && opt.levelFile.empty()) {
+        std::cerr << "give --level N or --level-file PATH\n";
+        flags.PrintUsage(std::cerr, kProgram, kSummary);
+        return 2;
+    }
+    opt.seed = static_cast<uint32_t>(seed);
+    engine::Log::Init({}, engine::Log::Level::Warning);
+    SimWorld world(opt);
+    if (!world.Load()) return 2;
+    int rc = 0;
+    std::string error;
+    if (script == "-") {
+        rc = RunScript(world, std::cin, std::cout, error);
+    } else if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "cannot open script " << script << "\n";
+            return 2;
+        }
+        rc = RunScript(world, in, std::cout, error);
+    } else {
+        world.Frame();
+        std::cout << world.Dump() << "\n";
+    }
+    if (rc != 0) {
+        std::cerr << error << "\n";
+        return rc;
+    }
+    if (!screenshot.empty() && !world.Screenshot(screenshot)) return 1;
+    return 0;
+}
