@@ -1,9 +1,10 @@
 #pragma once
 // BoxCollider2D: a box of `size` centred at `offset` in its object's local space, so it follows
 // the object's world position, rotation and scale (relative to the body it belongs to). It belongs
-// to the nearest Rigidbody2D at or above its object; with none, to the static ground. Reparenting
-// the object re-attaches it at the next sync. It has a fixture only while it is enabled on an
-// active object.
+// to the nearest Rigidbody2D at or above its object (off with it while that component is
+// disabled); with none, to the static ground. Adding, removing or reparenting re-attaches it at
+// once; moving or resizing it rebuilds its fixture at the next step or query. It has a fixture only
+// while it is enabled on an active object.
 //
 // - isTrigger: a Box2D sensor. Bodies pass through it, MovePosition ignores it, OverlapPoint
 //   still finds it. Switchable at run time.

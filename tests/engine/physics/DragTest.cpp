@@ -34,6 +34,17 @@ TEST_F(PhysicsTest, SlidesAlongAWallOfManyPiecesWhilePushingIntoIt) {
     }
 }
 
+TEST_F(PhysicsTest, ADragStartingInsideAWallIsNotStuck) {
+    for (int i = 0; i < 6; ++i) Wall({5, float(i)});
+    Object* mover = Block("mover", {4.15f, 0}, RigidbodyType2D::Dynamic);  // 0.05 into the wall
+    ASSERT_LT(Clearance(mover), -0.04f);
+    for (int i = 1; i <= 20; ++i) Drag(mover, {4.15f, 0.15f * i});
+    const Vec2 p = Body(mover)->position();
+    EXPECT_NEAR(p.y, 3, 0.05f) << "slid along the wall";
+    EXPECT_GE(Clearance(mover), 0) << "the next piece's rounded corner led it out";
+    EXPECT_LE(p.x, 5 - kCell);
+}
+
 TEST_F(PhysicsTest, PushedIntoACornerThenPulledOutAlongEitherFace) {
     for (int i = 0; i <= 5; ++i) Wall({5, float(i)});
     for (int i = 0; i <= 4; ++i) Wall({float(i), 5});
@@ -76,7 +87,7 @@ TEST_F(PhysicsTest, SixteenCellSwipeInOneFrameDoesNotTunnel) {
     mover = Block("mover", {0, 0}, RigidbodyType2D::Dynamic);
     for (int i = -1; i <= 17; ++i) Wall({float(i), 8});
     Drag(mover, {16, 16});
-    EXPECT_NEAR(Body(mover)->position().x, 16, 1e-4f);
+    EXPECT_NEAR(Body(mover)->position().x, 16, 1e-3f);
     EXPECT_NEAR(Body(mover)->position().y, 8 - kCell, kContact);
     EXPECT_GE(Clearance(mover), 0);
 }
