@@ -174,15 +174,17 @@ TEST_F(AppRun, WindowedRunsTheGivenFramesAndShootsTheLast) {
     app.options().height = 640;
     std::string title;
     std::pair<int, int> laidOut;
-    onFrame([&](int) {
+    onFrame([&](int n) {
         if (SDL_Window* w = SDL_GetWindowFromID(1)) title = SDL_GetWindowTitle(w);
         laidOut = {engine::Screen::width(), engine::Screen::height()};
+        if (n == 2) push(SDL_RENDER_DEVICE_RESET);  // textures are rebuilt; drawing goes on
     });
     EXPECT_EQ(app.Run(scene), 0);
     EXPECT_EQ(scene.frameCount(), 4);
     EXPECT_EQ(title, "Tintway");
     EXPECT_EQ(pngSize(dir / "window.png"), std::make_pair(360, 640));
     EXPECT_EQ(laidOut, std::make_pair(360, 640));
+    EXPECT_TRUE(engine::Log::Contains("render targets lost"));
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL is shut down after the run";
 }
