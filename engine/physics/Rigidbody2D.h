@@ -12,11 +12,12 @@
 //   component reads 0 after a step.
 // - MovePosition(target): at the next fixed step the body moves toward `target` (its object's
 //   world position). Dynamic: a collide-and-slide move (shape casts against every non-trigger
-//   collider but its own, sliding along what it meets, up to four contacts, stopping
-//   PhysicsWorld::kSkin short), exact and tunnel-free at any distance; it never ends overlapping a
-//   shape it did not overlap before. Kinematic: moves exactly to `target`, pushing dynamic
-//   bodies on the way. Either way its own velocity is left as it was. The last call before the
-//   step wins; a move waits for the next step when a frame has none.
+//   collider but its own, stopping PhysicsWorld::kSkin short of a hit and sliding along it, up to
+//   four moves), exact and tunnel-free at any distance; it never ends overlapping a shape it did
+//   not overlap before, and from inside a shape it moves along or out of it, never deeper.
+//   Kinematic: moves exactly to `target`, pushing dynamic bodies on the way. Either way its own
+//   velocity is left as it was. The last call before the step wins; a move waits for the next
+//   step when a frame has none.
 // - position(): the body's position (the physics state: it reaches the transform after a step).
 // - The object's transform is written from the body after each step in which the body moved;
 //   moving the transform (or a parent) by code moves the body at the next step.
