@@ -93,8 +93,15 @@ public:
     std::vector<engine::Vec2Int> CellsAt(engine::Vec2Int anchor) const;
     // Hides what a cover hides (a cover shape lies on this block).
     void HideRestrict();
-    // Connector refresh for a linked group.
+    // Connector refresh for a linked group, run on its main block.
     void ReflushAdhesion();
+    // Redraws this member's connectors toward the later members listed.
+    void ReflushOtherAdhesion(const std::vector<engine::Ref<engine::Object>>& othergame);
 
     bool IsCoverShape() const { return cTree && cTree->ShapeID > 23; }
+
+private:
+    // Connectors from `mine` (this block's cells) toward `other`'s touching cells, from `used` on.
+    void DrawConnectors(const std::vector<engine::Vec2Int>& mine, ShapeEntity& other, size_t& used);
+    void HideConnectors();
 };
