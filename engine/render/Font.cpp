@@ -32,15 +32,15 @@ bool coversChinese(FcPattern* p) {
     return FcCharSetHasChar(cs, 0x4E2D) && FcCharSetHasChar(cs, 0x5269);
 }
 
-std::optional<FontFile> match(const char* pattern, bool bold, bool needChinese) {
-    if (!FcInit()) return std::nullopt;
+// A private configuration, destroyed after the lookup, so nothing of fontconfig stays behind.
+std::optional<FontFile> match(FcConfig* cfg, const char* pattern, bool bold, bool needChinese) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return std::nullopt;
     if (bold) FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPattern* m = FcFontMatch(cfg, pat, &res);
     FcPatternDestroy(pat);
     if (!m) return std::nullopt;
     std::optional<FontFile> out;
@@ -60,10 +60,29 @@ std::optional<FontFile> match(const char* pattern, bool bold, bool needChinese) 
     return out;
 }
 
-std::optional<FontFile> lookup(bool bold) {
+std::optional<FontFile> lookup(FcConfig* cfg, bool bold) {
     for (const char* p : {"Noto Sans CJK SC:lang=zh-cn", ":lang=zh-cn"})
-        if (auto f = match(p, bold, true)) return f;
+        if (auto f = match(cfg, p, bold, true)) return f;
     return std::nullopt;
+}
+
+void resolveWith(FcConfig* cfg) {
+    Chosen& c = chosen();
+    if (auto r = lookup(cfg, false)) {
+        c.regular = *r;
+        if (auto b = lookup(cfg, true)) c.bold = *b;
+        else c.bold = {r->path, r->index, true, r->family};
+        Log::Debug("text font: {} ({}), bold {}", c.regular.family, c.regular.path, c.bold.path);
+        return;
+    }
+    if (auto any = match(cfg, "sans-serif", false, false)) {
+        c.regular = *any;
+        c.bold = {any->path, any->index, true, any->family};
+        Log::Warning("no font covering Chinese found (install fonts-noto-cjk or set TINTWAY_FONT); using {}",
+                     any->path);
+        return;
+    }
+    Log::Error("no font found: text will not be drawn (install fonts-noto-cjk or set TINTWAY_FONT to a .ttf/.otf/.ttc)");
 }
 
 void resolve() {
@@ -80,21 +99,13 @@ void resolve() {
         }
         Log::Warning("TINTWAY_FONT={} is not a font file; looking for a CJK font instead", env);
     }
-    if (auto r = lookup(false)) {
-        c.regular = *r;
-        if (auto b = lookup(true)) c.bold = *b;
-        else c.bold = {r->path, r->index, true, r->family};
-        Log::Debug("text font: {} ({}), bold {}", c.regular.family, c.regular.path, c.bold.path);
+    FcConfig* cfg = FcInitLoadConfigAndFonts();
+    if (!cfg) {
+        Log::Error("fontconfig has no configuration: text will not be drawn (set TINTWAY_FONT to a .ttf/.otf/.ttc)");
         return;
     }
-    if (auto any = match("sans-serif", false, false)) {
-        c.regular = *any;
-        c.bold = {any->path, any->index, true, any->family};
-        Log::Warning("no font covering Chinese found (install fonts-noto-cjk or set TINTWAY_FONT); using {}",
-                     any->path);
-        return;
-    }
-    Log::Error("no font found: text will not be drawn (install fonts-noto-cjk or set TINTWAY_FONT to a .ttf/.otf/.ttc)");
+    resolveWith(cfg);
+    FcConfigDestroy(cfg);
 }
 
 // ---- open fonts ----

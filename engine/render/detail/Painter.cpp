@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kSpriteBytes = 192u << 20, kSpriteEntries = 3000;
 constexpr size_t kTextBytes = 48u << 20, kTextEntries = 2000;
+constexpr size_t kTintBytes = 96u << 20, kTintEntries = 4000;
 constexpr int kMaxSide = 4096;
 // Rasterising time per frame before cached textures of other sizes stand in (scale animations).
 constexpr double kBudgetSeconds = 0.006;
@@ -21,14 +22,19 @@ Uint8 byte(float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5
 }  // namespace
 
 Painter::Painter(SDL_Renderer* r)
-    : sdl_(r), sprites_(kSpriteBytes, kSpriteEntries), texts_(kTextBytes, kTextEntries) {}
+    : sdl_(r), sprites_(kSpriteBytes, kSpriteEntries), texts_(kTextBytes, kTextEntries), tints_(kTintBytes, kTintEntries) {
+    SDL_RendererInfo info{};
+    if (r && SDL_GetRendererInfo(r, &info) == 0) bakeTints_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Painter::~Painter() { dropTextures(); }
 
 void Painter::dropTextures() {
     sprites_.clear();
     texts_.clear();
+    tints_.clear();
     if (white_.texture) SDL_DestroyTexture(white_.texture);
+    if (white_.pixels) SDL_FreeSurface(white_.pixels);
     white_ = {};
 }
 
@@ -44,19 +50,59 @@ bool Painter::budgetLeft() const {
     return static_cast<double>(rasterTicks_) < kBudgetSeconds * static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-Tex Painter::upload(SDL_Surface* s) {
+Tex Painter::upload(SDL_Surface* s, bool keepPixels) {
     if (!s) return {};
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+    // One known layout, so opacity checks and tint baking read pixels directly.
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb != s) SDL_FreeSurface(s);
+    if (!argb) {
+        Log::Error("cannot convert a picture for drawing: {}", SDL_GetError());
+        return {};
+    }
+    bool opaque = true;
+    if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, argb);
     Tex out;
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        out = {t, s->w, s->h};
+        out = {t, argb->w, argb->h, ++nextId_, opaque, nullptr};
     } else {
-        Log::Error("cannot make a texture of {} x {}: {}", s->w, s->h, SDL_GetError());
+        Log::Error("cannot make a texture of {} x {}: {}", argb->w, argb->h, SDL_GetError());
     }
-    SDL_FreeSurface(s);
+    if (t && keepPixels && bakeTints_) out.pixels = argb;
+    else SDL_FreeSurface(argb);
     return out;
+}
+
+Tex Painter::tinted(const Tex& base, uint32_t rgba) {
+    const TintKey key{base.id, rgba};
+    if (Tex t = tints_.find(key, 0, 0, frame_)) return t;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, base.w, base.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return base;
+    const uint32_t tr = rgba >> 24, tg = (rgba >> 16) & 0xff, tb = (rgba >> 8) & 0xff, ta = rgba & 0xff;
+    for (int y = 0; y < base.h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(base.pixels->pixels) + static_cast<ptrdiff_t>(y) * base.pixels->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < base.w; ++x) {
+            const uint32_t p = in[x];
+            const uint32_t a = ((p >> 24) * ta + 127) / 255, r = (((p >> 16) & 0xff) * tr + 127) / 255;
+            const uint32_t g = (((p >> 8) & 0xff) * tg + 127) / 255, b = ((p & 0xff) * tb + 127) / 255;
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    Tex t = upload(s, false);
+    if (!t) return base;
+    return tints_.insert(key, 0, 0, t, frame_);
 }
 
 Tex Painter::sprite(const Sprite& s, int w, int h) {
@@ -67,7 +113,7 @@ Tex Painter::sprite(const Sprite& s, int w, int h) {
     if (!budgetLeft())
         if (Tex t = sprites_.nearest(s.sourceId(), w, h, frame_)) return t;
     const uint64_t t0 = SDL_GetPerformanceCounter();
-    Tex t = upload(s.Rasterise(w, h));
+    Tex t = upload(s.Rasterise(w, h), true);
     rasterTicks_ += SDL_GetPerformanceCounter() - t0;
     if (!t) return {};
     return sprites_.insert(s.sourceId(), w, h, t, frame_);
@@ -87,7 +133,7 @@ Tex Painter::text(int face, int outline, int px, const std::string& s) {
         Log::Error("cannot render text '{}': {}", s, TTF_GetError());
         return {};
     }
-    Tex t = upload(surf);
+    Tex t = upload(surf, true);
     rasterTicks_ += SDL_GetPerformanceCounter() - t0;
     if (!t) return {};
     return texts_.insert(key, px, 0, t, frame_);
@@ -98,7 +144,7 @@ Tex Painter::white() {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return {};
         SDL_FillRect(s, nullptr, 0xffffffffu);
-        white_ = upload(s);
+        white_ = upload(s, true);
         if (white_.texture) SDL_SetTextureScaleMode(white_.texture, SDL_ScaleModeNearest);
     }
     return white_;
@@ -147,8 +193,16 @@ void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine
     if (flipY) std::swap(Y0, Y1);
     const float px = m.tx, py = static_cast<float>(outH_) - m.ty;  // pivot in SDL pixels (y down)
 
-    SDL_SetTextureColorMod(t.texture, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(t.texture, byte(c.a));
+    Tex use = t;
+    Uint8 cr = byte(c.r), cg = byte(c.g), cb = byte(c.b), ca = byte(c.a);
+    if (bakeTints_ && t.pixels && (cr & cg & cb & ca) != 0xff) {
+        use = tinted(t, (uint32_t{cr} << 24) | (uint32_t{cg} << 16) | (uint32_t{cb} << 8) | ca);
+        if (use.texture != t.texture) cr = cg = cb = ca = 0xff;
+    }
+    SDL_SetTextureColorMod(use.texture, cr, cg, cb);
+    SDL_SetTextureAlphaMod(use.texture, ca);
+    // Opaque pictures are copied, not blended: several times faster in software.
+    SDL_SetTextureBlendMode(use.texture, use.opaque && ca == 0xff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const float deg = theta * 180.0f / 3.14159265f;
     if (std::fabs(deg) < 0.01f && !flipX && !flipY) {
         // Snapped to whole pixels; a texture drawn at its own size stays an unscaled copy.
@@ -161,13 +215,13 @@ void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine
         d.w = ownW ? src.w : static_cast<int>(std::lround(fx + fw)) - d.x;
         d.h = ownH ? src.h : static_cast<int>(std::lround(fy + fh)) - d.y;
         if (d.w <= 0 || d.h <= 0) return;
-        SDL_RenderCopy(sdl_, t.texture, &src, &d);
+        SDL_RenderCopy(sdl_, use.texture, &src, &d);
         return;
     }
     const SDL_FRect d{px + X0, py - Y1, X1 - X0, Y1 - Y0};
     const SDL_FPoint center{-X0, Y1};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(sdl_, t.texture, &src, &d, -deg, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(sdl_, use.texture, &src, &d, -deg, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
 }  // namespace engine::detail

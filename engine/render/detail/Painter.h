@@ -27,6 +27,9 @@ struct UV {
 struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    uint64_t id = 0;                // unique per texture made, never reused
+    bool opaque = false;            // every pixel fully opaque: drawn without blending
+    SDL_Surface* pixels = nullptr;  // software renderers: the pixels, to bake tints from
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -68,7 +71,7 @@ public:
         return best->tex;
     }
     Tex insert(const Key& k, int kw, int kh, Tex t, uint64_t frame) {
-        const size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4u;
+        const size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * (t.pixels ? 8u : 4u);
         map_[k].push_back({kw, kh, t, frame, bytes});
         bytes_ += bytes;
         ++count_;
@@ -77,7 +80,7 @@ public:
     }
     void clear() {
         for (auto& [k, v] : map_)
-            for (auto& e : v) SDL_DestroyTexture(e.tex.texture);
+            for (auto& e : v) release(e.tex);
         map_.clear();
         bytes_ = count_ = 0;
     }
@@ -91,6 +94,10 @@ private:
         uint64_t lastUsed;
         size_t bytes;
     };
+    static void release(Tex& t) {
+        SDL_DestroyTexture(t.texture);
+        if (t.pixels) SDL_FreeSurface(t.pixels);
+    }
     void trim(uint64_t frame) {
         // Down to three quarters of the bounds, so trimming is rare; this frame's textures stay.
         std::vector<std::pair<uint64_t, size_t>> ages;  // last use, bytes
@@ -114,7 +121,7 @@ private:
             auto& v = it->second;
             for (size_t j = 0; j < v.size();) {
                 if (v[j].lastUsed <= cutoff) {
-                    SDL_DestroyTexture(v[j].tex.texture);
+                    release(v[j].tex);
                     bytes_ -= v[j].bytes;
                     --count_;
                     v[j] = v.back();
@@ -142,6 +149,15 @@ struct TextKeyHash {
         return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.face) * 0x9e3779b97f4a7c15ull) ^
                (static_cast<size_t>(k.outline) << 7) ^ (static_cast<size_t>(k.generation) << 17);
     }
+};
+
+struct TintKey {
+    uint64_t base = 0;
+    uint32_t rgba = 0;
+    bool operator==(const TintKey&) const = default;
+};
+struct TintKeyHash {
+    size_t operator()(const TintKey& k) const { return std::hash<uint64_t>()(k.base * 0x9e3779b97f4a7c15ull ^ k.rgba); }
 };
 
 class Painter {
@@ -180,18 +196,24 @@ public:
     bool visible(const Rect& box, const Affine& m) const;
 
     void dropTextures();
-    size_t textureBytes() const { return sprites_.bytes() + texts_.bytes(); }
+    size_t textureBytes() const { return sprites_.bytes() + texts_.bytes() + tints_.bytes(); }
 
 private:
-    Tex upload(SDL_Surface* s);
+    Tex upload(SDL_Surface* s, bool keepPixels);
+    Tex tinted(const Tex& base, uint32_t rgba);
     bool budgetLeft() const;
 
     SDL_Renderer* sdl_;
+    // Software renderers blend tinted copies several times slower than plain ones, so tints are
+    // baked into textures of their own there; other renderers tint as they draw.
+    bool bakeTints_ = false;
+    uint64_t nextId_ = 0;
     int outW_ = 0, outH_ = 0;
     uint64_t frame_ = 0;
     uint64_t frameStart_ = 0, rasterTicks_ = 0;
     RasterCache<uint64_t, std::hash<uint64_t>> sprites_;
     RasterCache<TextKey, TextKeyHash> texts_;
+    RasterCache<TintKey, TintKeyHash> tints_;
     Tex white_{};
 };
 

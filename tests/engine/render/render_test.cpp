@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -205,6 +207,11 @@ TEST_F(World, SvgIsRasterisedAtTheDrawnSize) {
     // A new raster of 4x the pixels (112 x 160 at 20 px per unit and scale 8).
     EXPECT_GE(r->textureBytes() - bytesAt4, size_t{112 * 160 * 4});
     EXPECT_TRUE(near(at({0.3f, 0}), Color::white())) << "the stem of the 1 is white";
+
+    r->OnTargetsReset();  // a lost device: textures are made again on the next frame
+    EXPECT_EQ(r->textureBytes(), 0u);
+    draw();
+    EXPECT_TRUE(near(at({0.3f, 0}), Color::white()));
 }
 
 TEST_F(World, TextShowsChineseAndInlineDigits) {
@@ -357,4 +364,25 @@ TEST(Scene, WritesAPictureOfBlocksWipeAndLabels) {
     const Vec3 kept = cam->WorldToScreenPoint({5.5f, 7.5f, 0}), gone = cam->WorldToScreenPoint({6.6f, 7.5f, 0});
     EXPECT_TRUE(near(r->ReadPixel(static_cast<int>(kept.x), static_cast<int>(kept.y)), colours[4]));
     EXPECT_FALSE(near(r->ReadPixel(static_cast<int>(gone.x), static_cast<int>(gone.y)), colours[4], 0.2f));
+}
+
+TEST(Font, ChineseFontFoundAndOverridableByEnvironment) {
+    Font::Reset();
+    const std::string found = Font::Regular().path;
+    ASSERT_FALSE(found.empty()) << "fontconfig found no font covering Chinese";
+
+    setenv("TINTWAY_FONT", "/no/such/font.ttf", 1);
+    Font::Reset();
+    Log::ClearRecent();
+    EXPECT_EQ(Font::Regular().path, found) << "a bad override falls back to the lookup";
+    EXPECT_TRUE(Log::Contains("TINTWAY_FONT", Log::Level::Warning));
+
+    setenv("TINTWAY_FONT", found.c_str(), 1);
+    Font::Reset();
+    EXPECT_EQ(Font::Regular().family, "TINTWAY_FONT");
+    EXPECT_TRUE(Font::Bold().syntheticBold);
+    EXPECT_TRUE(detail::LayoutText("剩余", 1, 24, 0, 1).valid);
+
+    unsetenv("TINTWAY_FONT");
+    Font::Reset();
 }
