@@ -78,6 +78,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     (newParent ? newParent->owner_.children_ : scene.roots_).push_back(std::move(self));
     ++version_;
+    // Taken out from under a dying parent, the subtree lives on unless it was doomed itself.
+    const bool doomed = owner_.destroyQueued_ || (newParent && newParent->owner_.destroyPending_);
+    owner_.forEachInSubtree([&](Object& o) { o.destroyPending_ = doomed || o.destroyQueued_; });
 
     if (worldPositionStays) {
         setPosition(wp);

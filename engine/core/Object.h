@@ -156,7 +156,8 @@ private:
     std::string name_;
     Transform transform_;
     bool activeSelf_ = true;
-    bool destroyPending_ = false;
+    bool destroyPending_ = false;  // this object or an ancestor is queued for destruction
+    bool destroyQueued_ = false;   // Destroy was called on this object itself
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Object>> children_;
 };

@@ -96,7 +96,8 @@ void Scene::Destroy(Object* obj, float delaySeconds) {
         delayed_.push_back({time_ + delaySeconds, Ref<Object>(obj)});
         return;
     }
-    if (obj->destroyPending_) return;
+    if (obj->destroyQueued_) return;
+    obj->destroyQueued_ = true;
     obj->forEachInSubtree([](Object& o) { o.destroyPending_ = true; });
     destroyQueue_.emplace_back(obj);
 }
@@ -205,10 +206,12 @@ void Scene::Tick(float dt) {
     fixedAccumulator_ += dt;
     while (fixedAccumulator_ >= fixedDeltaTime_ - 1e-9) {
         fixedAccumulator_ -= fixedDeltaTime_;
-        for (auto* s : systems_) s->FixedStep(fixedDeltaTime_);
+        systems = systems_;  // a system may add or remove systems while it runs
+        for (auto* s : systems) s->FixedStep(fixedDeltaTime_);
     }
     runDestroys();
-    for (auto* s : systems_) s->EndOfFrame();
+    systems = systems_;
+    for (auto* s : systems) s->EndOfFrame();
 }
 
 void Scene::AddSystem(SceneSystem* s) {

@@ -177,3 +177,18 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ObjectTest, AChildSavedFromADyingParentCanStillBeDestroyedLater) {
+    Object* parent = scene.CreateObject("parent");
+    Ref<Object> child = scene.CreateObject("child", &parent->transform());
+    Destroy(parent);
+    child->transform().SetParent(nullptr);
+    scene.Tick(kFrame);
+    ASSERT_TRUE(child);
+    EXPECT_FALSE(child->destroyPending());
+    Destroy(child.get());
+    scene.Tick(kFrame);
+    EXPECT_FALSE(child);
+}
+}  // namespace
