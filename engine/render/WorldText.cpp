@@ -20,7 +20,10 @@ void WorldText::Paint(detail::Painter& p, const detail::Affine& worldToScreen) {
     const float w = wrapWidth > 0 ? wrapWidth * k : L.width, h = L.height;
     const Rect box(-HorizontalOf(alignment) * w, -(VerticalOf(alignment)) * h, w, h);
     detail::TextPaint paint{alignment, color, 0, outlineColor};
-    if (outline) paint.outline = std::max(1, static_cast<int>(std::lround(outlineWidth * static_cast<float>(px))));
+    if (outline) {
+        paint.outline = std::max(1, static_cast<int>(std::lround(outlineWidth * static_cast<float>(px))));
+        paint.outlineColor.a *= color.a;  // fades with the text
+    }
     detail::DrawText(p, L, box, paint, m * detail::Affine::Scale(1 / k, 1 / k));
 }
 

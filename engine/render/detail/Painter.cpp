@@ -102,6 +102,8 @@ Tex Painter::tinted(const Tex& base, uint32_t rgba) {
     }
     Tex t = upload(s, false);
     if (!t) return base;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(base.texture, &mode) == 0) SDL_SetTextureScaleMode(t.texture, mode);
     return tints_.insert(key, 0, 0, t, frame_);
 }
 

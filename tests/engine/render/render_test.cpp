@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/render/detail/TextLayout.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -190,6 +193,30 @@ TEST_F(World, MissingSpriteLogsOnceAndDrawsNothing) {
     sr->sprite = Sprite::Load("sprites/test/not-there");
     draw();
     for (Vec2 p : {Vec2{0, 0}, Vec2{0.9f, 0.9f}, Vec2{-0.9f, 0}}) EXPECT_TRUE(near(at(p), kBackground));
+}
+
+TEST_F(World, PngPicturesLoadAndScale) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TW_BINARY_DIR) / "render-test-assets";
+    fs::create_directories(root / "sprites/test");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 50, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xff00ff00u);
+    ASSERT_EQ(IMG_SavePNG(s, (root / "sprites/test/bar.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(root.string());
+    auto bar = Sprite::Load("sprites/test/bar");
+    Resources::SetRoot(oldRoot);
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVector());
+    EXPECT_FLOAT_EQ(bar->size().x, 0.5f);
+    EXPECT_FLOAT_EQ(bar->size().y, 0.2f);
+    auto* sr = square("bar", Color::white(), {0, 0, 0});
+    sr->sprite = bar;
+    sr->transform().setLocalScale({8, 8, 1});  // 4 x 1.6 units
+    draw();
+    EXPECT_TRUE(near(at({1.8f, 0.6f}), Color{0, 1, 0}));
+    EXPECT_TRUE(near(at({0, 1}), kBackground));
 }
 
 TEST_F(World, SvgIsRasterisedAtTheDrawnSize) {
