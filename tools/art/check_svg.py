@@ -119,6 +119,21 @@ def check_meta(sprites):
     return faults
 
 
+def check_catalogue(root):
+    """The game's shape catalogue, when it is there, must list the same cells."""
+    src = root / "game" / "Config" / "GameLevelConfigQuib.cpp"
+    if not src.exists():
+        return []
+    faults = []
+    table = {**BLOCK_SHAPES, **COVER_SHAPES}
+    for m in re.finditer(r'\{(\d+), \{\d+, \d+, "[01]+", \{(.*?)\}\}\},', src.read_text()):
+        sid = int(m.group(1))
+        cells = [tuple(int(v) for v in p) for p in re.findall(r"\{(-?\d+), (-?\d+)\}", m.group(2))]
+        if sid in table and cells != table[sid]:
+            faults.append(f"shape {sid}: the game's catalogue has {cells}")
+    return faults
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sprites", type=Path, default=Path(__file__).resolve().parents[2] / "assets" / "sprites")
@@ -135,6 +150,7 @@ def main():
             faults += [f"{rel}: {f}" for f in check_file(p, want.get(rel))]
     faults += [f"{rel}: missing" for rel in sorted(set(want) - seen)]
     faults += check_meta(a.sprites)
+    faults += check_catalogue(Path(__file__).resolve().parents[2])
     for f in faults:
         print(f)
     print(f"{len(seen)} sprites checked, {len(faults)} faults")

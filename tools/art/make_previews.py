@@ -78,7 +78,53 @@ def main():
                                    "guide/hairdryer.svg", "board/cell.svg", "board/cell_alt.svg")],
             out / "misc.png", "5x", "+8+8", bg="#7a8aa0")
     mock_board(r, out, small)
+    overlays_on_blocks(r, out, small)
     print(f"previews in {out}")
+
+
+def tinted(png, rgb, out):
+    """What the game's colour modulation does to a white sprite."""
+    cmd = ["convert", png]
+    for ch, v in zip("RGB", rgb):
+        cmd += ["-channel", ch, "-evaluate", "multiply", f"{v / 255:.3f}"]
+    subprocess.run(cmd + ["+channel", out], check=True)
+    return out
+
+
+def overlays_on_blocks(r, out, s):
+    """Each block overlay drawn where the game would put it, on single blocks and a pair."""
+    c = round(100 * s)
+    tiles = []
+    specs = [  # (block colour, overlay, size in cell px, tint)
+        (1, "arrow_updown", 100, None), (4, "arrow_leftright", 100, None), (7, "ice", 100, None),
+        (5, "star", 60, None), (2, "lock", 70, None), (6, "key", 70, None),
+        (10, "scissors", 70, (235, 70, 70)), (12, "rope_h", 100, (120, 200, 255)), (3, "bomb", 80, None),
+        (8, "light", 100, (255, 236, 120)), (13, "child_c4", 40, None), (11, "ice", 100, None),
+    ]
+    for k, (col, ov, size, tint) in enumerate(specs):
+        base = r.png(f"blocks/shape1_c{col}.svg", s)
+        png = r.png(f"overlays/{ov}.svg", s)
+        if tint:
+            png = tinted(png, tint, str(out / "png" / f"tint_{ov}.png"))
+        off = round((100 - size) / 2 * s)
+        y = off if ov != "rope_h" else round(38 * s)
+        if ov.startswith("child"):
+            off, y = round(58 * s), round(4 * s)
+        dst = str(out / "png" / f"onblock_{k}.png")
+        subprocess.run(["convert", "-size", f"{c}x{c}", "xc:#e9edf3", base, "-composite", png, "-geometry",
+                        f"+{off}+{y}", "-composite", dst], check=True)
+        tiles.append(dst)
+    # glue between the two cells of a tall and of a wide pair
+    tall = r.png("blocks/shape3_c9.svg", s)
+    wide = r.png("blocks/shape4_c12.svg", s)
+    dst_t = str(out / "png" / "onblock_glue_t.png")
+    subprocess.run(["convert", tall, r.png("overlays/adhesion_h.svg", s), "-geometry",
+                    f"+{round(30 * s)}+{round(90 * s)}", "-composite", dst_t], check=True)
+    dst_w = str(out / "png" / "onblock_glue_w.png")
+    subprocess.run(["convert", wide, r.png("overlays/adhesion_v.svg", s), "-geometry",
+                    f"+{round(90 * s)}+{round(30 * s)}", "-composite", dst_w], check=True)
+    montage(tiles, out / "overlays_on_blocks.png", "12x", "+6+6")
+    montage([dst_t, dst_w], out / "glue.png", "2x", "+6+6")
 
 
 def mock_board(r, out, s):

@@ -453,7 +453,7 @@ def circular_arrow(s, cx, cy, r, clockwise, col, width, outline=None):
 def make_door_lock(w, side):
     s = Svg(70, 70)
     fx, fy = padlock(s, 35, 5, 66, 50, 28)
-    circular_arrow(s, fx, fy + 1, 8.5, side == "right", WHITE, 4, outline=shade(GOLD_DARK, 0.7))
+    circular_arrow(s, fx, fy + 0.5, 10, side == "right", WHITE, 4.5, outline=shade(GOLD_DARK, 0.7))
     w.save(f"doors/lock_{side}.svg", s)
 
 # ---------------------------------------------------------------- overlays on blocks
@@ -591,19 +591,19 @@ def make_scissors(w):
 
 
 def make_rope(w):
-    """A twisted band, white and light grey so the game's tint gives it light and shade; the
-    twist repeats every 12.5 px and the ends are square, so pieces join end to end."""
+    """A twisted rope, white and light grey so the game's tint gives it light and shade. The
+    strands repeat every 100 / 12 px and those crossing an end are drawn on both ends, so pieces
+    laid side by side join into one rope."""
     s = Svg(CELL, 24)
-    s.rect(0, 3, CELL, 18, (170, 170, 170))
-    s.rect(0, 4, CELL, 15, WHITE)
-    pitch = 12.5
-    for k in range(-1, 9):
-        x = k * pitch
-        strand = [(x, 19), (x + 6, 4), (x + 10, 4), (x + 4, 19)]
-        strand = clip_convex(strand, [(0, 0), (CELL, 0), (CELL, 24), (0, 24)])
-        if len(strand) >= 3:
-            s.polygon(strand, (206, 206, 206))
-    s.rect(0, 4, CELL, 2.5, WHITE, opacity=0.8)
+    s.rect(0, 5, CELL, 14, (176, 176, 176))
+    pitch = CELL / 12
+    strand = rounded_rect_cmds(-4.2, -11, 8.4, 22, 4.2)
+    for k in range(-2, 14):
+        m = affine(1, 42, k * pitch + pitch / 2, 12)
+        s.path(transform(strand, m), fill=WHITE, stroke=(168, 168, 168), stroke_width=1.4)
+    for k in range(-2, 14):
+        shine = transform(rounded_rect_cmds(-1.3, -7, 2.6, 9, 1.3), affine(1, 42, k * pitch + pitch / 2 - 1.2, 10))
+        s.path(shine, fill=WHITE)
     w.save("overlays/rope_h.svg", s)
 
 
