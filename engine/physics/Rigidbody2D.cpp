@@ -56,6 +56,9 @@ void Rigidbody2D::applyProperties() {
 }
 
 void Rigidbody2D::setBodyType(RigidbodyType2D t) {
+    // A move asked for under the old type no longer applies (a held block snapped into place
+    // and made kinematic must stay where it was put).
+    if (t != type_) pendingMove_.reset();
     type_ = t;
     applyProperties();
 }

@@ -51,9 +51,48 @@ public:
     void GudieCreateHairdryer();
     void GudieCreateHammer();
 
+    // ---- play ----
+    void StartBoomTime();
+    void ReflushWalk(bool en);
+    bool ChackOtherShape(const std::vector<engine::Vec2Int>& point) const;
+    bool ChackObstacles(const std::vector<engine::Vec2Int>& point) const;
+    void DestroyShape(engine::Object* uShape);
+    void ChackChildShape();
+    engine::Routine WiteLoadShowOver();
+    void DestroyObsObject();
+    void UseItem();
+    engine::Routine WaiteHideHairdrye();
+    void ReflushCoverShape(int _cost);
+    void ReflushCoverShapeCount();
+
+    // ---- door mechanisms ----
+    static int ChackDir(int dir, bool bright);
+    int ChackDoorDirection(engine::Object* uDoor) const;
+    engine::Object* JumpNext(bool bright, int dir, engine::Object* dor, bool jump);
+    void ReflushJumpUnLockDoorState(float tim);
+    void ReflushJumpUnLockDoor();
+    void ReflushLockDoorUseItemDelectShape();
+    void ReflushMaxJumpUnLockDoor(int _count);
+    void ReflushMechanicalDoorState(bool state);
+    void ReflushFreezeState();
+    void ReflushUnLockDoorState();
+    void ReflushDecreaseRopeState(int colorID);
+    void ReflushBoomAddTime(int tim);
+
     // The camera's half height for a board, as framed on a screen of the given pixel size.
     static float CameraSize(int width, int height, int id, int screenW, int screenH);
 
     // The group objects under the board.
     engine::Object* Group(const char* name) const;
+
+protected:
+    void Update() override;
+
+private:
+    // The level screen's buttons under a screen point (touches there never start the level).
+    bool TouchOnLevelButton(engine::Vec2 screen) const;
+    // Sides that hold at least one door.
+    int DoorSideCount() const;
+    engine::RoutineHandle winCoro;
+    engine::RoutineHandle hairdryeCoro;
 };

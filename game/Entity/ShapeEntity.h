@@ -98,6 +98,58 @@ public:
     // Redraws this member's connectors toward the later members listed.
     void ReflushOtherAdhesion(const std::vector<engine::Ref<engine::Object>>& othergame);
 
+    // ---- touch ----
+    void InputDown(bool zhandong);
+    void MouseDrag();
+    void MouseUp(bool rand);
+    void RestartRigibody();
+
+    // ---- leaving through doors ----
+    ExitShapeDirection ChackAgreeDoor();
+    void ChackTakeAway();
+    static std::pair<int, int> GetDoorMinMax(const std::vector<engine::Vec2Int>& pointVer3s, int index);
+    static bool ChachDoorContainShape(const std::vector<engine::Vec2Int>& points, std::pair<int, int> minMax, int index);
+    bool ChackDoorShapeDistance(const std::vector<engine::Vec2Int>& pointVer3s, const std::vector<engine::Vec2Int>& point,
+                                int dire) const;
+    bool ChachShapeMove(const std::vector<engine::Vec2Int>& points, int index) const;
+    void RefreshAheadState();
+    void SetZhanDong(float tim);
+    engine::Routine ZhanDongChain(float tim);
+    void ChackChildPlay(ExitShapeDirection d);
+    void ReflushOtherShapeState();
+    // The cells the door test uses: the position rounded halves-to-even (a linked child's through
+    // its main block) plus the catalogue offsets.
+    std::vector<engine::Vec2Int> DoorTestCells() const;
+
+    // ---- linked groups ----
+    ExitShapeDirection ChackAdhesionShape();
+    void ChackTakeAwayAndAdhesion();
+    void ReflushAdhesionShape();
+    void ReflushChildAdhesionShape();
+    bool ChackMainAdhesion(const std::vector<engine::Vec2Int>& _Point, const std::vector<engine::Vec2Int>& _PointChild) const;
+    void DeleteChildShape(engine::Object* game);
+
+    // ---- cover stacks ----
+    engine::Routine CoverShapeCost(int _cost);
+    void DeleteCoverParent(engine::Object* parentObj, int _cost);
+    void ShowRestrict(int _cost);
+    void ReflushCoverShapeCount();
+    bool IsCovered() const;
+
+    // ---- debuffs and bomb ----
+    void DecreaseFreeze(int num);
+    void DecreaseLock(int num);
+    void DecreaseRope(int num);
+    void StartBoom();
+    engine::Routine BoomCountDownTime();
+    void EndBoom();
+    void PlayBoomAnimEffect();
+
+    // ---- boosters ----
+    void TakeOutDebuffHammer();
+    // True when the block was removed.
+    bool TakeOutDebuffHairdrye(int colorID);
+
     bool IsCoverShape() const { return cTree && cTree->ShapeID > 23; }
 
 private:

@@ -6,16 +6,18 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Entity/LevelGuide.h"
 #include "game/Entity/ObsEntity.h"
 #include "game/Entity/WalkEntity.h"
+#include "game/Tools/EffectBoom.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kOrderCell = 0, kOrderGate = 1, kOrderObstacle = 2, kOrderHand = 40;
+constexpr int kOrderCell = 0, kOrderGate = 1, kOrderObstacle = 2, kOrderEffect = 30, kOrderHand = 40;
 
 SpriteRenderer* addSprite(Object& o, const std::string& path, int order) {
     auto* r = o.AddComponent<SpriteRenderer>();
@@ -67,6 +69,15 @@ void guide(Object& root) {
 
 void hand(Object& root) { addSprite(root, "sprites/guide/hand", kOrderHand); }
 
+// The bomb's explosion: a burst that swells while the board shakes.
+void boom(Object& root) {
+    auto* r = addSprite(root, "sprites/effects/burst", kOrderEffect);
+    r->color = Color::FromBytes(255, 170, 60);
+    root.transform().setLocalScale({0.6f, 0.6f, 1});
+    Tweens::DOScale(root.transform(), 2.2f, 0.5f).SetEase(Ease::OutBack);
+    root.AddComponent<EffectBoom>();
+}
+
 }  // namespace
 
 void RegisterBoardTemplates() {
@@ -76,4 +87,5 @@ void RegisterBoardTemplates() {
     Templates::Register("guide/Hairdrye", hairdryer);
     Templates::Register("guide/Guide", guide);
     Templates::Register("guide/hand", hand);
+    Templates::Register("guide/Boom", boom);
 }

@@ -212,10 +212,11 @@ void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine
         SDL_Rect d;
         d.x = static_cast<int>(std::lround(fx));
         d.y = static_cast<int>(std::lround(fy));
-        const bool ownW = !snapEdges && std::fabs(fw - static_cast<float>(src.w)) < 0.51f;
-        const bool ownH = !snapEdges && std::fabs(fh - static_cast<float>(src.h)) < 0.51f;
-        d.w = ownW ? src.w : static_cast<int>(std::lround(fx + fw)) - d.x;
-        d.h = ownH ? src.h : static_cast<int>(std::lround(fy + fh)) - d.y;
+        // Both edges are rounded, so pictures laid edge to edge (board cells) never leave seams;
+        // a picture rasterised at its drawn size is then a plain copy or off by one pixel.
+        (void)snapEdges;
+        d.w = static_cast<int>(std::lround(fx + fw)) - d.x;
+        d.h = static_cast<int>(std::lround(fy + fh)) - d.y;
         if (d.w <= 0 || d.h <= 0) return;
         SDL_RenderCopy(sdl_, use.texture, &src, &d);
         return;

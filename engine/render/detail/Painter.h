@@ -188,9 +188,9 @@ public:
                              (uv.v1 - uv.v0) * box.height),
                  m, c, false);
     }
-    // Draws the part `uv` of the texture onto the local rectangle `dst`. Axis-aligned draws snap to
-    // whole pixels: by default a part drawn at about its own size is copied unscaled; with
-    // `snapEdges` both edges are rounded instead, so pieces laid edge to edge leave no seams.
+    // Draws the part `uv` of the texture onto the local rectangle `dst`. Axis-aligned draws round
+    // both edges to whole pixels, so pieces laid edge to edge leave no seams (`snapEdges` is kept
+    // for callers; every draw snaps).
     void drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine& m, Color c, bool snapEdges);
     // Whether a local rectangle placed by m can touch the output at all.
     bool visible(const Rect& box, const Affine& m) const;

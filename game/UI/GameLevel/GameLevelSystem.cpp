@@ -11,3 +11,7 @@ void GameLevelSystem::StartRunTimeCorotinue() {
 void GameLevelSystem::StopRunTime() {
     if (auto* p = panel<GameLevelPanel>()) p->StopRunTime();
 }
+
+void GameLevelSystem::ReflushHammerHairdrye() {
+    if (auto* p = panel<GameLevelPanel>()) p->ReflushHammerHairdrye();
+}

@@ -9,6 +9,7 @@ public:
     void SetInitUI() {}
     void StartRunTimeCorotinue() {}
     void StopRunTime() {}
+    void ReflushHammerHairdrye() {}
 };
 
 class GameLevelSystem : public SystemView<GameLevelSystem, false> {
@@ -18,4 +19,6 @@ public:
     void SetInitUI();
     void StartRunTimeCorotinue();
     void StopRunTime();
+    // Redraws the booster bar after a booster was spent.
+    void ReflushHammerHairdrye();
 };

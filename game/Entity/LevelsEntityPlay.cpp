@@ -1,0 +1,429 @@
+// The board in play: the touch loop, occupancy questions, removals and the win check, boosters,
+// and the board-wide door and block refreshes that run as blocks leave.
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UI.h"
+#include "game/Entity/LevelsEntity.h"
+#include "game/Entity/ObsEntity.h"
+#include "game/Entity/ShapeEntity.h"
+#include "game/Entity/WalkEntity.h"
+#include "game/Entity/WallEntity.h"
+#include "game/Mgr/GameConfig.h"
+#include "game/Mgr/MapMgr.h"
+#include "game/UI/GameBuy/GameBuySystem.h"
+#include "game/UI/GameCostHP/GameCostSystem.h"
+#include "game/UI/GameGuide/GameGuideSystem.h"
+#include "game/UI/GameLevel/GameLevelSystem.h"
+#include "game/UI/GameOver/GameOverSystem.h"
+#include "game/UI/GamePause/GamePauseSystem.h"
+#include "game/UI/GameRevive/GameReviveSystem.h"
+#include "game/UI/GameUseItem/GameUseItemSystem.h"
+
+using namespace engine;
+
+namespace {
+
+ShapeEntity* shapeOf(const Ref<Object>& o) { return o ? o->GetComponent<ShapeEntity>() : nullptr; }
+WallEntity* wallOf(const Ref<Object>& o) { return o ? o->GetComponent<WallEntity>() : nullptr; }
+
+bool lockable(const WallEntity* w) {
+    const int t = w && w->cWall ? w->cWall->WallType : 0;
+    return (t >= 9 && t <= 12) || (t >= 17 && t <= 20);
+}
+
+bool contains(const std::vector<Ref<Object>>& list, const Object* o) {
+    return std::any_of(list.begin(), list.end(), [o](const Ref<Object>& r) { return r.get() == o; });
+}
+
+// A door's place along its side: x on the top and bottom, y on the left and right.
+float alongSide(const Object& door, int side) {
+    const Vec3 p = door.transform().localPosition();
+    return side <= 2 ? p.x : p.y;
+}
+
+}  // namespace
+
+// ---- touch loop ----
+
+bool LevelsEntity::TouchOnLevelButton(Vec2 screen) const {
+    for (Object* o : UI::RaycastAll(screen))
+        if (std::find(uibtn.begin(), uibtn.end(), o->name()) != uibtn.end()) return true;
+    return false;
+}
+
+void LevelsEntity::Update() {
+    MapMgr* map = MapMgr::Instance();
+    if (!map || !map->bStart || map->GameRunTime <= 0) return;
+    if (GamePauseSystem::Instance().IsOpen() || GameCostSystem::Instance().IsOpen() ||
+        GameBuySystem::Instance().IsOpen() || GameOverSystem::Instance().IsOpen() ||
+        GameGuideSystem::Instance().IsOpen() || GameReviveSystem::Instance().IsOpen() ||
+        GameUseItemSystem::Instance().IsOpen())
+        return;
+    const Vec2 screen = Input::mousePosition();
+    Camera* cam = uiCamera ? uiCamera.get() : Camera::main();
+    if (!cam) return;
+    const Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    const Vec2 t{w.x, w.y};
+    const UseItemType useItem = GameLevelSystem::Instance().useItem;
+    const bool hairdryeShowing = uHairdrye && uHairdrye->activeSelf();
+
+    if (Input::GetMouseButton(0) && !uiTouchShape) {
+        if (useItem != UseItemType::None && hairdryeShowing) return;
+        if (!map->bPlay) {
+            if (TouchOnLevelButton(screen)) return;
+            map->StartGame();
+            StartBoomTime();
+        }
+        BoxCollider2D* hit = OverlapPoint(t);
+        if (!hit || hit->gameObject().name().find("tuxin") == std::string::npos) return;
+        ShapeEntity* held = nullptr;
+        if (Transform* parent = hit->transform().parent())
+            if (auto* s = parent->gameObject().GetComponent<ShapeEntity>(); s && s->bMainShape) held = s;
+        if (!held) {
+            for (auto& o : cShapeObject) {
+                auto* s = shapeOf(o);
+                if (s && s->bMainShape && Vec2::Distance(s->transform().position().xy(), t) <= 0.3f) {
+                    held = s;
+                    break;
+                }
+            }
+            if (!held) return;
+        }
+        if (useItem == UseItemType::None && held->bEmbedded == 2 && held->bMainAdhesion == 2 &&
+            held->uMainAdhesionObject)
+            if (auto* main = held->uMainAdhesionObject->GetComponent<ShapeEntity>()) held = main;
+        if (uiHand && !OverHand) {
+            HideHand = false;
+            OverHand = true;
+        }
+        if (uHandGudie) {
+            Destroy(uHandGudie.get());
+            uHandGudie = nullptr;
+        }
+        uiTouchShape = held;
+        if (useItem != UseItemType::None) {
+            const int colour = held->cTree ? held->cTree->ColorID : 0;
+            const int shape = held->cTree ? held->cTree->ShapeID : 0;
+            if (colour != 11 && (shape < 24 || useItem != UseItemType::Hairdrye)) {
+                map->vecHeammerEndPoint = t;
+                UseItem();
+            } else {
+                uiTouchShape = nullptr;
+            }
+            return;
+        }
+        if (held->bMoveShape && !held->bOverTouch) {
+            held->InputDown(true);
+            previousPos = t;
+            ReflushWalk(true);
+        } else {
+            uiTouchShape = nullptr;
+        }
+    } else if (Input::GetMouseButton(0) && uiTouchShape) {
+        if (useItem == UseItemType::None && !hairdryeShowing) uiTouchShape->MouseDrag();
+    } else if (Input::GetMouseButtonUp(0) && uiTouchShape && useItem == UseItemType::None && !hairdryeShowing) {
+        uiTouchShape->MouseUp(false);
+        uiTouchShape = nullptr;
+    }
+}
+
+void LevelsEntity::StartBoomTime() {
+    auto blocks = cShapeObject;
+    for (auto& o : blocks)
+        if (auto* s = shapeOf(o); s && s->cTree && s->cTree->Boom > 0) s->StartBoom();
+}
+
+void LevelsEntity::ReflushWalk(bool en) {
+    if (cWalkObject.empty() || !uiTouchShape) return;
+    std::set<int> colours;
+    ShapeEntity* held = uiTouchShape.get();
+    if (held->cTree) colours.insert(held->cTree->ColorID);
+    if (held->bEmbedded == 2 && held->bMainAdhesion == 1)
+        for (auto& c : held->bChildEmbedded)
+            if (auto* cs = shapeOf(c); cs && cs->cTree) colours.insert(cs->cTree->ColorID);
+    for (auto& g : cWalkObject)
+        if (auto* we = g ? g->GetComponent<WalkEntity>() : nullptr; we && colours.count(we->colorID))
+            we->SetBoxTrigger(en);
+}
+
+bool LevelsEntity::ChackOtherShape(const std::vector<Vec2Int>& point) const {
+    for (auto& o : cShapeObject) {
+        auto* s = shapeOf(o);
+        if (!s || s == uiTouchShape.get()) continue;
+        for (Vec2Int c : s->GetOtherVector())
+            if (std::find(point.begin(), point.end(), c) != point.end()) return true;
+    }
+    return false;
+}
+
+bool LevelsEntity::ChackObstacles(const std::vector<Vec2Int>& point) const {
+    for (auto& o : cObstaclesObject) {
+        auto* e = o ? o->GetComponent<ObsEntity>() : nullptr;
+        if (!e) continue;
+        for (Vec2Int c : e->GetOtherVector())
+            if (std::find(point.begin(), point.end(), c) != point.end()) return true;
+    }
+    return false;
+}
+
+void LevelsEntity::DestroyShape(Object* uShape) {
+    auto it = std::find_if(cShapeObject.begin(), cShapeObject.end(), [uShape](auto& r) { return r.get() == uShape; });
+    if (it != cShapeObject.end()) cShapeObject.erase(it);
+    ChackChildShape();
+}
+
+void LevelsEntity::ChackChildShape() {
+    for (auto& o : cShapeObject) {
+        auto* s = shapeOf(o);
+        if (!s) continue;
+        if (s->cTree && s->cTree->ColorID != 11) return;
+        if (s->bEmbedded == 2 && s->bMainAdhesion == 1)
+            for (auto& c : s->bChildEmbedded)
+                if (auto* cs = shapeOf(c); cs && cs->cTree && cs->cTree->ColorID != 11) return;
+    }
+    if (MapMgr* map = MapMgr::Instance()) {
+        map->bStart = false;
+        map->gameRunState = GameRunState::Win;
+    }
+    if (!chackWin) {
+        chackWin = true;
+        RestartCoroutine(winCoro, WiteLoadShowOver());
+    }
+}
+
+Routine LevelsEntity::WiteLoadShowOver() {
+    co_await WaitSeconds{0.9};
+    DestroyObsObject();
+    GameOverSystem::Instance().ShowView();
+}
+
+void LevelsEntity::DestroyObsObject() {
+    for (auto it = cObstaclesObject.rbegin(); it != cObstaclesObject.rend(); ++it)
+        if (*it) Destroy(it->get());
+    for (auto& o : cShapeObject)
+        if (o) Destroy(o.get());
+}
+
+void LevelsEntity::UseItem() {
+    ShapeEntity* held = uiTouchShape.get();
+    auto& level = GameLevelSystem::Instance();
+    if (level.useItem == UseItemType::Hammer) {
+        if (held) held->TakeOutDebuffHammer();
+        if (auto* cfg = GameConfig::Instance()) cfg->GameItemDOne -= 1;
+        level.ReflushHammerHairdrye();
+        uiTouchShape = nullptr;
+    } else if (level.useItem == UseItemType::Hairdrye && held) {
+        if (uHairdrye) uHairdrye->SetActive(true);
+        RestartCoroutine(hairdryeCoro, WaiteHideHairdrye());
+    }
+}
+
+Routine LevelsEntity::WaiteHideHairdrye() {
+    const int c = uiTouchShape && uiTouchShape->cTree ? uiTouchShape->cTree->ColorID : 0;
+    delectcount = 0;
+    co_await WaitSeconds{0.8};
+    auto blocks = cShapeObject;
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        if (auto* s = shapeOf(*it); s && s->TakeOutDebuffHairdrye(c)) ++delectcount;
+    co_await WaitSeconds{2.0};
+    if (delectcount > 0) {
+        ReflushCoverShape(delectcount);
+        if (delectcount % 2 == 1) ReflushMechanicalDoorState(false);
+        ReflushMaxJumpUnLockDoor(delectcount);
+    }
+    if (auto* cfg = GameConfig::Instance()) cfg->GameItemDTwo -= 1;
+    if (uHairdrye) {
+        uHairdrye->SetActive(false);
+        Destroy(uHairdrye.get());
+    }
+    CreaterHairdrye();
+    GameLevelSystem::Instance().ReflushHammerHairdrye();
+    uiTouchShape = nullptr;
+    delectcount = 0;
+}
+
+void LevelsEntity::ReflushCoverShape(int _cost) {
+    auto blocks = cShapeObject;
+    for (auto& o : blocks)
+        if (auto* s = shapeOf(o); s && s->cTree && s->cTree->ShapeID > 23) s->StartCoroutine(s->CoverShapeCost(_cost));
+}
+
+void LevelsEntity::ReflushCoverShapeCount() { ReflushCoverShape(1); }
+
+// ---- door mechanisms ----
+
+int LevelsEntity::ChackDir(int dir, bool bright) {
+    switch (dir) {
+        case 1: return bright ? 4 : 3;
+        case 2: return bright ? 3 : 4;
+        case 3: return bright ? 1 : 2;
+        case 4: return bright ? 2 : 1;
+        default: return dir;
+    }
+}
+
+int LevelsEntity::DoorSideCount() const {
+    int n = 0;
+    for (auto& [side, doors] : cDoorObject) n += doors.empty() ? 0 : 1;
+    return n;
+}
+
+int LevelsEntity::ChackDoorDirection(Object* uDoor) const {
+    for (int side = 1; side <= 4; ++side)
+        if (auto it = cDoorObject.find(side); it != cDoorObject.end() && contains(it->second, uDoor)) return side;
+    return 1;
+}
+
+Object* LevelsEntity::JumpNext(bool bright, int dir, Object* dor, bool jump) {
+    auto it = cDoorObject.find(dir);
+    if (it == cDoorObject.end()) return nullptr;
+    Object* best = nullptr;
+    float bestKey = 0;
+    const float from = dor && !jump ? alongSide(*dor, dir) : 0;
+    for (auto& d : it->second) {
+        if (!d || d.get() == dor) continue;
+        WallEntity* w = wallOf(d);
+        if (!w) continue;
+        w->bLockRight = bright;
+        if (!lockable(w)) continue;
+        const float pos = alongSide(*d, dir);
+        float key;  // smaller is better
+        if (!jump) {
+            // Right locks walk clockwise: right along the top, down the right, left along the bottom, up the left.
+            const bool increasing = (dir == 1 || dir == 3) == bright;
+            const bool ahead = increasing ? pos > from : pos < from;
+            if (!ahead) continue;
+            key = std::abs(pos - from);
+        } else {
+            // Entering by a corner: the door nearest that corner.
+            const bool smallest = (dir == 1 || dir == 3) == bright;
+            key = smallest ? pos : -pos;
+        }
+        if (!best || key < bestKey) {
+            best = d.get();
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+void LevelsEntity::ReflushJumpUnLockDoorState(float /*tim*/) {
+    if (DoorSideCount() < 2 || cLockObject.empty()) return;
+    std::vector<Ref<Object>> next;
+    for (auto& D : cLockObject) {
+        WallEntity* dw = wallOf(D);
+        if (!dw) continue;
+        int s = ChackDoorDirection(D.get());
+        const bool b = dw->bLockRight;
+        Object* E = JumpNext(b, s, D.get(), false);
+        for (int tries = 0; !E && tries < 4; ++tries) {
+            s = ChackDir(s, b);
+            E = JumpNext(b, s, D.get(), true);
+        }
+        if (!E) continue;  // nowhere to go: the lock is dropped
+        if (auto* ew = E->GetComponent<WallEntity>()) ew->ReflushDoorLockState(true, D.get());
+        next.emplace_back(E);
+    }
+    cLockObject = std::move(next);
+}
+
+void LevelsEntity::ReflushJumpUnLockDoor() {
+    if (DoorSideCount() < 2) return;
+    for (auto& [side, doors] : cDoorObject)
+        for (auto& d : doors)
+            if (!contains(cLockObject, d.get()))
+                if (auto* w = wallOf(d)) w->PlayJumpAnim();
+    auto locks = cLockObject;
+    for (auto& d : locks)
+        if (auto* w = wallOf(d)) w->ReflushDoorLock(false);
+}
+
+void LevelsEntity::ReflushLockDoorUseItemDelectShape() {
+    if (cLockObject.empty()) return;
+    ReflushJumpUnLockDoorState(0);
+    ReflushJumpUnLockDoor();
+}
+
+void LevelsEntity::ReflushMaxJumpUnLockDoor(int _count) {
+    if (DoorSideCount() < 2 || cLockObject.empty()) return;
+    std::vector<Ref<Object>> next;
+    for (auto& U : cLockObject) {
+        WallEntity* uw = wallOf(U);
+        if (!uw) continue;
+        const bool b = uw->bLockRight;
+        int s = ChackDoorDirection(U.get());
+        Object* C = U.get();
+        for (int i = 0; i < _count && C; ++i) {
+            Object* N = JumpNext(b, s, C, false);
+            if (!N) N = JumpNext(b, ChackDir(s, b), C, true);
+            C = N;
+            if (C) s = ChackDoorDirection(C);
+        }
+        // A walk that finds no door on this side nor the next drops the lock, as a single step does.
+        if (!C) continue;
+        if (auto* cw = C->GetComponent<WallEntity>()) cw->ReflushDoorLockState(true, U.get());
+        next.emplace_back(C);
+    }
+    for (auto& d : cLockObject)
+        if (auto* w = wallOf(d)) w->PlayJumpAnim();
+    for (auto& d : next)
+        if (auto* w = wallOf(d)) {
+            w->oldParent = nullptr;
+            w->ReflushDoorLock(true);
+        }
+    cLockObject = std::move(next);
+}
+
+void LevelsEntity::ReflushMechanicalDoorState(bool state) {
+    if (cDoorObject.empty()) return;
+    for (int side = 1; side <= 4; ++side) {
+        auto it = cDoorObject.find(side);
+        if (it == cDoorObject.end()) continue;
+        for (auto& d : it->second)
+            if (auto* w = wallOf(d); w && w->IsMechanical()) {
+                if (state) w->ReflushDoorOpenState();
+                else w->ReflushDoorState();
+            }
+    }
+}
+
+void LevelsEntity::ReflushFreezeState() {
+    auto blocks = cShapeObject;
+    for (auto& o : blocks)
+        if (auto* s = shapeOf(o); s && s->bFreeze != 0) s->DecreaseFreeze(1);
+    for (auto& [side, doors] : cDoorObject)
+        for (auto& d : doors)
+            if (auto* w = wallOf(d); w && w->bFreeze != 0) w->DecreaseFreeze();
+}
+
+void LevelsEntity::ReflushUnLockDoorState() {
+    auto blocks = cShapeObject;
+    for (auto& o : blocks)
+        if (auto* s = shapeOf(o)) s->DecreaseLock(1);
+}
+
+void LevelsEntity::ReflushDecreaseRopeState(int colorID) {
+    auto blocks = cShapeObject;
+    for (auto& o : blocks)
+        if (auto* s = shapeOf(o)) s->DecreaseRope(colorID);
+}
+
+void LevelsEntity::ReflushBoomAddTime(int tim) {
+    auto blocks = cShapeObject;
+    auto refill = [tim](ShapeEntity& s) {
+        if (s.cTree && s.cTree->Boom > 0 && !s.buseBoomDelete) s.bBoom = s.bBoom > 0 ? tim - 1 : tim;
+    };
+    for (auto& o : blocks) {
+        auto* s = shapeOf(o);
+        if (!s || !s->cTree || s->cTree->ShapeID > 23) continue;
+        refill(*s);
+        for (auto& c : s->bChildEmbedded)
+            if (auto* cs = shapeOf(c)) refill(*cs);
+        s->StartBoom();
+    }
+}

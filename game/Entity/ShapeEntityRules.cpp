@@ -1,0 +1,456 @@
+// A block's rules beyond dragging: linked groups, cover stacks, ice, locks, ropes and the bomb.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/WorldText.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+#include "game/Base/CountLabel.h"
+#include "game/Entity/LevelsEntity.h"
+#include "game/Entity/ShapeEntity.h"
+#include "game/Mgr/MapMgr.h"
+#include "game/Tools/EffectBoom.h"
+#include "game/UI/GameBuy/GameBuySystem.h"
+#include "game/UI/GameCostHP/GameCostSystem.h"
+#include "game/UI/GameOver/GameOverSystem.h"
+#include "game/UI/GamePause/GamePauseSystem.h"
+#include "game/UI/GamePay/GamePaySystem.h"
+#include "game/UI/GameRevive/GameReviveSystem.h"
+
+using namespace engine;
+
+namespace {
+
+void show(const Ref<Object>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+bool shown(const Ref<Object>& o) { return o && o->activeSelf(); }
+
+void setText(const Ref<Object>& o, const std::string& text) {
+    if (!o) return;
+    if (auto* t = o->GetComponent<WorldText>()) t->text = text;
+}
+
+ShapeEntity* shapeOf(const Ref<Object>& o) { return o ? o->GetComponent<ShapeEntity>() : nullptr; }
+
+bool levelOver() {
+    MapMgr* m = MapMgr::Instance();
+    return m && (m->gameRunState == GameRunState::Win || m->gameRunState == GameRunState::Lose);
+}
+
+void hideConnectors(ShapeEntity& s) {
+    for (auto& c : s.uAdhesionList) show(c, false);
+}
+
+}  // namespace
+
+// ---- linked groups ----
+
+bool ShapeEntity::ChackMainAdhesion(const std::vector<Vec2Int>& _Point, const std::vector<Vec2Int>& _PointChild) const {
+    if (!_Point.empty() && !_PointChild.empty())
+        Log::Debug("ChackMainAdhesion ({}, {}),({}, {})", _Point[0].x, _Point[0].y, _PointChild[0].x, _PointChild[0].y);
+    for (Vec2Int a : _Point)
+        for (Vec2Int b : _PointChild) {
+            const int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
+            if ((dx == 1 && dy == 0) || (dx == 0 && dy == 1)) return true;
+        }
+    return false;
+}
+
+ExitShapeDirection ShapeEntity::ChackAdhesionShape() {
+    if (!(bEmbedded == 2 && bMainAdhesion == 1) || bChildEmbedded.empty()) return ExitShapeDirection::None;
+    for (auto& c : shapeEntitiesEmbedded)
+        if (c)
+            if (ExitShapeDirection d = c->ChackAgreeDoor(); d != ExitShapeDirection::None) return d;
+    return ExitShapeDirection::None;
+}
+
+void ShapeEntity::ChackTakeAwayAndAdhesion() {
+    const ExitShapeDirection a = ChackAgreeDoor();
+    if (bEmbedded == 2 && bMainAdhesion == 1 && !bChildEmbedded.empty()) {
+        std::vector<Ref<ShapeEntity>> leaving;
+        for (size_t i = 0; i < shapeEntitiesEmbedded.size();) {
+            ShapeEntity* m = shapeEntitiesEmbedded[i].get();
+            if (m && m->ChackAgreeDoor() != ExitShapeDirection::None) {
+                leaving.emplace_back(m);
+                auto& kids = bChildEmbedded;
+                kids.erase(std::remove_if(kids.begin(), kids.end(), [m](auto& r) { return r.get() == &m->gameObject(); }),
+                           kids.end());
+                shapeEntitiesEmbedded.erase(shapeEntitiesEmbedded.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+        for (auto& m : leaving)
+            if (m) {
+                m->RestartRigibody();
+                m->ChackTakeAway();
+            }
+    }
+    if (a != ExitShapeDirection::None) {
+        if (!bChildEmbedded.empty()) ReflushAdhesionShape();
+        ChackTakeAway();
+    } else {
+        Log::Info(" 主体图形还在 子图形消失 ");
+        ReflushChildAdhesionShape();
+        bOverTouch = false;
+    }
+    if (levelEntity) levelEntity->uiTouchShape = nullptr;
+}
+
+namespace {
+
+struct Grouping {
+    Object* root;
+    std::vector<std::vector<ShapeEntity*>> groups;
+
+    static void detach(ShapeEntity& c, Object* root) {
+        c.transform().SetParent(&root->transform(), true);
+        c.uMainAdhesionObject = nullptr;
+        c.bAdhesionOtherShape = false;
+        show(c.uLight, false);
+    }
+
+    void place(ShapeEntity& c) {
+        for (auto& g : groups) {
+            if (std::find(g.begin(), g.end(), &c) != g.end()) return;
+            for (ShapeEntity* e : g)
+                if (e->ChackMainAdhesion(e->GetMainPoint(), c.GetMainPoint())) {
+                    c.uMainAdhesionObject = &g.front()->gameObject();
+                    c.bMainAdhesion = 2;
+                    c.bEmbedded = 2;
+                    c.bAdhesionOtherShape = true;
+                    g.push_back(&c);
+                    return;
+                }
+        }
+        c.uMainAdhesionObject = nullptr;
+        c.bMainAdhesion = 1;
+        c.bEmbedded = 2;
+        c.gameObject().SetActive(true);
+        groups.push_back({&c});
+    }
+
+    void build() {
+        for (auto& g : groups) {
+            ShapeEntity* leader = g.front();
+            for (ShapeEntity* e : g) hideConnectors(*e);
+            leader->RestartRigibody();
+            leader->bChildEmbedded.clear();
+            for (size_t i = 1; i < g.size(); ++i) {
+                Object* parent = leader->uAdhesionChild ? leader->uAdhesionChild.get() : &leader->gameObject();
+                g[i]->transform().SetParent(&parent->transform(), true);
+                leader->bChildEmbedded.emplace_back(&g[i]->gameObject());
+            }
+            auto& list = leader->levelEntity->cShapeObject;
+            if (std::none_of(list.begin(), list.end(), [leader](auto& r) { return r.get() == &leader->gameObject(); }))
+                list.emplace_back(&leader->gameObject());
+            leader->ReflushAdhesion();
+        }
+    }
+};
+
+}  // namespace
+
+void ShapeEntity::ReflushChildAdhesionShape() {
+    show(uAdhesionRoot, true);
+    hideConnectors(*this);
+    bMainAdhesion = 1;
+    bEmbedded = 2;
+    Object* root = levelEntity ? levelEntity->Group("Shape") : nullptr;
+    if (!root) {
+        Log::Error("设置根节点失败！");
+        return;
+    }
+    if (bChildEmbedded.empty()) {
+        show(uAdhesionRoot, false);
+        return;
+    }
+    Grouping g{root, {{this}}};
+    auto members = bChildEmbedded;
+    for (auto& m : members)
+        if (auto* c = shapeOf(m)) {
+            Grouping::detach(*c, root);
+            g.place(*c);
+        }
+    g.build();
+}
+
+void ShapeEntity::ReflushAdhesionShape() {
+    Object* root = levelEntity ? levelEntity->Group("Shape") : nullptr;
+    if (!root) {
+        Log::Error("设置根节点失败！");
+        return;
+    }
+    Log::Info("ReflushAdhesionShape 主图形不在");
+    auto members = bChildEmbedded;
+    Grouping g{root, {}};
+    bool first = true;
+    for (auto& m : members) {
+        auto* c = shapeOf(m);
+        if (!c) continue;
+        Grouping::detach(*c, root);
+        if (first) {
+            first = false;
+            c->bMainAdhesion = 1;
+            c->bEmbedded = 2;
+            c->gameObject().SetActive(true);
+            g.groups.push_back({c});
+            continue;
+        }
+        g.place(*c);
+    }
+    bChildEmbedded.clear();
+    g.build();
+}
+
+void ShapeEntity::DeleteChildShape(Object* game) {
+    Object* root = levelEntity ? levelEntity->Group("Shape") : nullptr;
+    if (!root) {
+        Log::Error("设置根节点失败！");
+        return;
+    }
+    if (!game) return;
+    game->transform().SetParent(&root->transform(), true);
+    levelEntity->cShapeObject.emplace_back(game);
+    bChildEmbedded.erase(std::remove_if(bChildEmbedded.begin(), bChildEmbedded.end(),
+                                        [game](auto& r) { return r.get() == game; }),
+                         bChildEmbedded.end());
+    ReflushChildAdhesionShape();
+}
+
+// ---- cover stacks ----
+
+bool ShapeEntity::IsCovered() const {
+    return std::any_of(mCoverParent.begin(), mCoverParent.end(), [](const Ref<Object>& c) { return static_cast<bool>(c); });
+}
+
+Routine ShapeEntity::CoverShapeCost(int _cost) {
+    co_await WaitSeconds{0.06};
+    // A cover already spent is gone: a step still pending for it does nothing.
+    if (!IsCoverShape() || mCoverCount <= 0) co_return;
+    mCoverCount -= _cost;
+    if (uEffect) Instantiate("effect/effect", &uEffect->transform());
+    if (mCoverCount <= 0) {
+        show(uCoverCount, false);
+        auto covered = mCoverList;
+        for (auto& b : covered)
+            if (auto* s = shapeOf(b)) s->DeleteCoverParent(&gameObject(), std::abs(mCoverCount));
+        if (levelEntity) levelEntity->DestroyShape(&gameObject());
+        Destroy(&gameObject(), 0.01f);
+    } else {
+        show(uCoverCount, true);
+        setText(uCoverCount, CountLabel(mCoverCount));
+    }
+}
+
+void ShapeEntity::ReflushCoverShapeCount() {
+    if (!IsCoverShape() || mCoverCount <= 0) return;
+    mCoverCount -= 1;
+    if (uEffect) Instantiate("effect/effect", &uEffect->transform());
+    if (mCoverCount <= 0) {
+        show(uCoverCount, false);
+        auto covered = mCoverList;
+        for (auto& b : covered)
+            if (auto* s = shapeOf(b)) s->DeleteCoverParent(&gameObject(), 0);
+        if (levelEntity) levelEntity->DestroyShape(&gameObject());
+        Destroy(&gameObject(), 0.01f);
+    } else {
+        show(uCoverCount, true);
+        setText(uCoverCount, CountLabel(mCoverCount));
+    }
+}
+
+void ShapeEntity::DeleteCoverParent(Object* parentObj, int _cost) {
+    mCoverParent.erase(std::remove_if(mCoverParent.begin(), mCoverParent.end(),
+                                      [parentObj](const Ref<Object>& r) { return !r || r.get() == parentObj; }),
+                       mCoverParent.end());
+    if (mCoverParent.empty()) ShowRestrict(_cost);
+}
+
+void ShapeEntity::ShowRestrict(int _cost) {
+    if (!cTree) return;
+    if (cTree->Arrow >= 1) show(uArrow, true);
+    if (cTree->Freeze >= 1) {
+        Log::Info("减少 ：{}", _cost);
+        show(uFreeze, true);
+        show(uFreezeCount, true);
+        if (_cost >= 1) DecreaseFreeze(1);
+    }
+    if (cTree->Starsign >= 1) show(uStarsign, true);
+    if (cTree->Scissors != 0) show(uScissors, true);
+    if (cTree->Key != 0) show(uKey, true);
+    if (cTree->Lock >= 1 && bLock >= 1) {
+        show(uLockRoot, true);
+        show(uLockCount, true);
+        setText(uLockCount, std::to_string(bLock));
+    }
+    show(uRopeRoot, !cTree->eRope.empty());
+    StopCoroutine(boomCoro);
+    if (cTree->Boom != 0) {
+        show(uBoom, true);
+        StartBoom();
+    } else {
+        show(uBoom, false);
+    }
+    if (spriteRenderer) {
+        Transform& art = spriteRenderer->transform();
+        Vec3 p = art.position();
+        art.setPosition({p.x, p.y, 0});
+        art.gameObject().SetActive(true);
+    }
+    if (bEmbedded == 2 && bMainAdhesion == 1 && !bChildEmbedded.empty()) {
+        show(uAdhesionRoot, true);
+        for (auto& m : bChildEmbedded)
+            if (auto* c = shapeOf(m)) c->ShowRestrict(0);
+    } else if (bEmbedded == 1) {
+        show(childroot, false);
+    }
+    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0;
+}
+
+// ---- ice, locks, ropes ----
+
+void ShapeEntity::DecreaseFreeze(int /*num*/) {
+    if (IsCovered()) return;
+    if (bFreeze >= 0) {
+        bFreeze -= 1;
+        if (uEffect) Instantiate("effect/effect", &uEffect->transform());
+        if (bFreeze <= 0) {
+            show(uFreeze, false);
+            show(uFreezeCount, false);
+        } else {
+            show(uFreezeCount, true);
+            setText(uFreezeCount, CountLabel(bFreeze));
+        }
+    }
+    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0;
+}
+
+void ShapeEntity::DecreaseLock(int /*num*/) {
+    const bool covered = IsCovered();
+    if (bLock > 0) {
+        bLock -= 1;
+        if (!covered && uEffect) Instantiate("effect/effect", &uEffect->transform());
+        if (bLock <= 0) {
+            show(uLockRoot, false);
+        } else {
+            show(uLockCount, !covered);
+            setText(uLockCount, std::to_string(bLock));
+        }
+    }
+    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !covered;
+}
+
+void ShapeEntity::DecreaseRope(int num) {
+    const bool covered = IsCovered();
+    if (bRope > 0) {
+        if (!mRopeDic.empty()) {
+            if (auto it = mRopeDic.find(num); it != mRopeDic.end()) {
+                if (!covered && uEffect) Instantiate("effect/effect", &uEffect->transform());
+                show(it->second, false);
+                mRopeDic.erase(it);
+            } else {
+                Log::Warning("jian dao color error,{}", num);
+            }
+            if (mRopeDic.empty()) show(uRopeRoot, false);
+        }
+        if (covered) show(uRopeRoot, false);
+        bRope = static_cast<int>(mRopeDic.size());
+    }
+    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !covered;
+}
+
+// ---- bomb ----
+
+void ShapeEntity::StartBoom() {
+    Log::Info(" StartBoom ");
+    if (IsCovered()) return;
+    if (cTree && cTree->Boom > 0 && !shown(uBoom) && !buseBoomDelete) show(uBoom, true);
+    if (bBoom > 0 && shown(uBoom) && !buseBoomDelete) RestartCoroutine(boomCoro, BoomCountDownTime());
+    if (bEmbedded == 2)
+        for (auto& c : bChildEmbedded)
+            if (auto* cs = shapeOf(c)) cs->StartBoom();
+}
+
+Routine ShapeEntity::BoomCountDownTime() {
+    co_await NextFrame{};
+    show(uBoom, true);
+    show(uBoomTime, true);
+    Object* labelObj = uBoomTime.get();
+    WorldText* label = labelObj ? labelObj->GetComponent<WorldText>() : nullptr;
+    if (label) label->color = Color{1, 1, 1, 1};
+    const Vec3 s0 = labelObj ? labelObj->transform().localScale() : Vec3{1, 1, 1};
+    const Color c0 = label ? label->color : Color::white();
+    bool pulsing = false;
+    while (bBoom > 0 && !levelOver()) {
+        if (labelObj) labelObj->transform().setLocalScale(s0);
+        co_await WaitSeconds{1.0};
+        const bool held = GameBuySystem::Instance().IsOpen() || GameCostSystem::Instance().IsOpen() ||
+                          GamePauseSystem::Instance().IsOpen() || GamePaySystem::Instance().IsOpen() ||
+                          GameReviveSystem::Instance().IsOpen();
+        if (held) continue;
+        --bBoom;
+        setText(uBoomTime, std::to_string(bBoom));
+        if (bBoom <= 10 && !pulsing && labelObj && label) {
+            pulsing = true;
+            Tweens::Kill(labelObj);
+            Ref<WorldText> lt(label);
+            auto colourTo = [lt](Color to) {
+                return Tweens::To(lt.get(), std::function<Color()>([lt] { return lt ? lt->color : Color::white(); }),
+                                  std::function<void(Color)>([lt](Color c) {
+                                      if (lt) lt->color = c;
+                                  }),
+                                  to, 0.25f);
+            };
+            auto seq = Tweens::NewSequence();
+            seq.Append(Tweens::DOScale(labelObj->transform(), s0 * 1.3f, 0.25f))
+                .Join(colourTo({1, 0, 0, 1}))
+                .Append(Tweens::DOScale(labelObj->transform(), s0, 0.25f))
+                .Join(colourTo(c0));
+            seq.SetLoops(-1, LoopType::Restart).SetTarget(labelObj);
+        }
+    }
+    if (labelObj) Tweens::Kill(labelObj);
+    show(uBoomTime, false);
+    if (!levelOver()) {
+        auto& revive = GameReviveSystem::Instance();
+        revive.shapeEntity = this;
+        revive.showType = 2;
+        revive.ShowView();
+    }
+}
+
+void ShapeEntity::EndBoom() {
+    if (bBoom > 0) {
+        show(uBoom, false);
+        StopCoroutine(boomCoro);
+        if (uBoomTime) Tweens::Kill(uBoomTime.get());
+    }
+    bBoom = 0;
+}
+
+void ShapeEntity::PlayBoomAnimEffect() {
+    if (!uBoom) return;
+    Object* boom = Instantiate("guide/Boom", uEffect ? &uEffect->transform() : &transform());
+    show(uBoom, false);
+    if (!boom) return;
+    Ref<Object> b(boom);
+    if (auto* e = boom->GetComponent<EffectBoom>())
+        e->InitBoom([b] {
+            GameOverSystem::Instance().ShowView();
+            if (b) Destroy(b.get(), 0.01f);
+        });
+}
+
+// ---- boosters (the hammer and the hairdryer act on single blocks) ----
+
+void ShapeEntity::TakeOutDebuffHammer() { Log::Warning("the hammer is not available yet"); }
+
+bool ShapeEntity::TakeOutDebuffHairdrye(int /*colorID*/) {
+    Log::Warning("the hairdryer is not available yet");
+    return false;
+}
