@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -126,8 +127,8 @@ Vec2 MiddleOf(const std::vector<Vec2Int>& cells, Vec2 centre, Vec2 size) {
     return {static_cast<float>(best.x), static_cast<float>(best.y)};
 }
 
-// A band at height y spans the columns that every row it crosses covers, so it never hangs
-// over an empty cell of an L or T.
+// A band at height y spans the columns of the row it lies in, so it never hangs over an empty
+// cell of an L or T. A band that would straddle two rows moves into the wider of them.
 RopeBand BandAt(const std::vector<Vec2Int>& cells, float y, int minY, int maxY) {
     auto span = [&](int row, int& lo, int& hi) {
         lo = INT_MAX;
@@ -137,19 +138,18 @@ RopeBand BandAt(const std::vector<Vec2Int>& cells, float y, int minY, int maxY) 
                 lo = std::min(lo, c.x);
                 hi = std::max(hi, c.x);
             }
-        return lo <= hi;
+        return lo <= hi ? hi - lo + 1 : 0;
     };
-    const float half = kRopeThickness / 2;
-    int lo = INT_MIN, hi = INT_MAX;
-    const int firstRow = Mathf::FloorToInt(y - half - 0.5f) + 1;
-    const int lastRow = Mathf::CeilToInt(y + half + 0.5f) - 1;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        int a, b;
-        if (!span(r, a, b)) continue;
-        lo = std::max(lo, a);
-        hi = std::min(hi, b);
+    constexpr float kClear = kRopeThickness / 2 + 0.02f;
+    int lo, hi;
+    for (int below = minY; below < maxY; ++below) {
+        const float border = below + 0.5f;
+        if (std::fabs(y - border) >= kClear) continue;
+        y = span(below, lo, hi) >= span(below + 1, lo, hi) ? border - kClear : border + kClear;
+        break;
     }
-    if (lo > hi || lo == INT_MIN) span(std::clamp(Mathf::RoundToInt(y), minY, maxY), lo, hi);
+    const int row = std::clamp(Mathf::RoundToInt(y), minY, maxY);
+    span(row, lo, hi);
     return {{(lo + hi) / 2.0f, y}, static_cast<float>(hi - lo + 1)};
 }
 
