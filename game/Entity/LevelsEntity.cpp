@@ -289,4 +289,3 @@ void LevelsEntity::GudieCreateHammer() {
     hand->transform().setLocalPosition({p.x + 0.5f, p.y - 0.5f, 0});
     uHandGudie = hand;
 }
-void LevelsEntity::Update() {}
