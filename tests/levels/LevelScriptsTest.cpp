@@ -1,0 +1,31 @@
+// Every shipped hand-made level is won by its script, played through the real game headless.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "game/Mgr/MapMgr.h"
+#include "tools/sim/SimWorld.h"
+
+namespace {
+
+class LevelScript : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelScript, WinsTheLevel) {
+    const int n = GetParam();
+    SimOptions opt;
+    opt.level = n;
+    SimWorld world(opt);
+    ASSERT_TRUE(world.Load()) << "level " << n << " did not load";
+    std::ifstream script(std::string(TW_FIXTURES) + "/../levels/level" + std::to_string(n) + ".txt");
+    ASSERT_TRUE(script) << "no script for level " << n;
+    std::ostringstream out;
+    std::string error;
+    ASSERT_EQ(RunScript(world, script, out, error), 0) << error;
+    EXPECT_EQ(world.map()->gameRunState, GameRunState::Win) << "final state: " << world.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(HandMade, LevelScript, ::testing::Range(1, 11));
+
+}  // namespace
