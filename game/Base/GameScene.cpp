@@ -13,6 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Mgr/GameConfig.h"
+#include "game/Mgr/MapMgr.h"
+#include "game/Templates/GameTemplates.h"
 
 using namespace engine;
 
@@ -89,4 +92,21 @@ void BuildStartupScene(Scene& scene) {
         Log::Info("start-up scene: button clicked ({})", clicks);
         if (auto* t = labelRef.get()) t->text = "Clicked " + std::to_string(clicks);
     });
+}
+
+void BuildBoardScene(Scene& scene) {
+    RegisterGameTemplates();
+    scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    scene.CreateObject("GameConfig")->AddComponent<GameConfig>();
+    scene.CreateObject("MapMgr")->AddComponent<MapMgr>();
+}
+
+bool StartBoardLevel(int n) {
+    auto* cfg = GameConfig::Instance();
+    auto* map = MapMgr::Instance();
+    if (!cfg || !map) return false;
+    cfg->GameLevelID = n;
+    map->InitMap();
+    return static_cast<bool>(map->LevObj);
 }

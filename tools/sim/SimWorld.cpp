@@ -23,7 +23,7 @@
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Shape/LevelConfigReader.h"
-#include "game/Templates/GameTemplates.h"
+#include "game/Base/GameScene.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -75,11 +75,7 @@ SimWorld::SimWorld(const SimOptions& options) : options_(options) {
     Platform::Use(std::make_unique<ScriptedPlatform>());
     Input::Reset();
     Input::Attach(*scene_);
-    RegisterGameTemplates();
-    Object* cam = NewObject("Main Camera");
-    cam->AddComponent<Camera>();
-    NewObject("GameConfig")->AddComponent<GameConfig>();
-    NewObject("MapMgr")->AddComponent<MapMgr>();
+    BuildBoardScene(*scene_);
 }
 
 SimWorld::~SimWorld() {
@@ -115,11 +111,9 @@ bool SimWorld::Load() {
         }
         const int id = record->ID;
         m->InitMapFromRecord(std::move(record), options_.level > 0 ? options_.level : id);
-    } else {
-        GameConfig::Instance()->GameLevelID = options_.level;
-        m->InitMap();
+        return board() != nullptr;
     }
-    return board() != nullptr;
+    return StartBoardLevel(options_.level);
 }
 
 void SimWorld::Frame() { scene_->Tick(kFrame); }

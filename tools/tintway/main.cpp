@@ -3,16 +3,25 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Base/GameScene.h"
+#include "game/Mgr/GameConfig.h"
 
 int main(int argc, char** argv) {
     engine::App app;
+    int level = 0;
+    app.flags().AddInt("--level", "N", "start straight into level N (a developer option)", &level, 1,
+                       GameConfig::MaxLevelID);
     if (auto code = app.Parse(argc, argv)) return *code;
     app.Init();  // first, so that opening the store is logged to the file too
     engine::Prefs::Use(engine::PreferenceStore::Open(app.PrefsPath()));
     int rc = 0;
     {
         engine::Scene scene;
-        BuildStartupScene(scene);
+        if (level > 0) {
+            BuildBoardScene(scene);
+            if (!StartBoardLevel(level)) return 2;
+        } else {
+            BuildStartupScene(scene);
+        }
         rc = app.Run(scene);
     }
     engine::Prefs::Use(nullptr);
