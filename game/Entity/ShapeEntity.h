@@ -117,6 +117,8 @@ public:
     engine::Routine ZhanDongChain(float tim);
     void ChackChildPlay(ExitShapeDirection d);
     void ReflushOtherShapeState();
+    // The first nested child comes out at `at` (local to the board) as a free block.
+    void ReleaseNestedChild(engine::Vec3 at);
     // The cells the door test uses: the position rounded halves-to-even (a linked child's through
     // its main block) plus the catalogue offsets.
     std::vector<engine::Vec2Int> DoorTestCells() const;
@@ -135,6 +137,8 @@ public:
     void ShowRestrict(int _cost);
     void ReflushCoverShapeCount();
     bool IsCovered() const;
+    // One count step of a cover shape; at 0 or below it releases its blocks, handing on `handOn`.
+    void SpendCover(int cost, int handOn);
 
     // ---- debuffs and bomb ----
     void DecreaseFreeze(int num);

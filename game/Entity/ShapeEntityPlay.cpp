@@ -258,26 +258,7 @@ void ShapeEntity::ChackTakeAway() {
     if (spriteRenderer)
         for (auto* box : spriteRenderer->gameObject().GetComponents<BoxCollider2D>()) box->setEnabled(false);
 
-    if (bEmbedded == 1 && !bChildEmbedded.empty()) {
-        if (Object* child = bChildEmbedded.front().get()) {
-            child->transform().SetParent(transform().parent(), true);
-            child->SetActive(true);
-            if (childIcon) {
-                childIcon->SetActive(false);
-                Destroy(childIcon.get());
-            }
-            child->transform().setLocalPosition(transform().localPosition());
-            child->transform().setLocalScale({1, 1, 1});
-            if (auto* cs = child->GetComponent<ShapeEntity>()) {
-                if (cs->rigidbody2D) {
-                    cs->rigidbody2D->setBodyType(RigidbodyType2D::Kinematic);
-                    cs->rigidbody2D->setVelocity({0, 0});
-                }
-                cs->bMainShape = true;
-            }
-            if (levelEntity) levelEntity->cShapeObject.emplace_back(child);
-        }
-    }
+    if (bEmbedded == 1) ReleaseNestedChild(transform().localPosition());
     show(uAdhesionRoot, false);
     if (boomCoro.running()) EndBoom();
 
@@ -312,6 +293,28 @@ void ShapeEntity::ChackTakeAway() {
             const Vec3 q = transform().localPosition();
             w->ShowEffect(side, Width, Height, CellsAt({Mathf::TruncToInt(q.x), Mathf::TruncToInt(q.y)}), &gameObject());
         }
+}
+
+void ShapeEntity::ReleaseNestedChild(Vec3 at) {
+    if (bChildEmbedded.empty()) return;
+    Object* child = bChildEmbedded.front().get();
+    if (!child) return;
+    child->transform().SetParent(transform().parent(), true);
+    child->SetActive(true);
+    if (childIcon) {
+        childIcon->SetActive(false);
+        Destroy(childIcon.get());
+    }
+    child->transform().setLocalPosition(at);
+    child->transform().setLocalScale({1, 1, 1});
+    if (auto* cs = child->GetComponent<ShapeEntity>()) {
+        if (cs->rigidbody2D) {
+            cs->rigidbody2D->setBodyType(RigidbodyType2D::Kinematic);
+            cs->rigidbody2D->setVelocity({0, 0});
+        }
+        cs->bMainShape = true;
+    }
+    if (levelEntity) levelEntity->cShapeObject.emplace_back(child);
 }
 
 void ShapeEntity::RefreshAheadState() {
@@ -379,25 +382,7 @@ void ShapeEntity::ReflushOtherShapeState() {
         rigidbody2D = nullptr;
         if (spriteRenderer)
             for (auto* box : spriteRenderer->gameObject().GetComponents<BoxCollider2D>()) box->setEnabled(false);
-        if (bEmbedded == 1 && !bChildEmbedded.empty())
-            if (Object* child = bChildEmbedded.front().get()) {
-                child->transform().SetParent(transform().parent(), true);
-                child->SetActive(true);
-                if (childIcon) {
-                    childIcon->SetActive(false);
-                    Destroy(childIcon.get());
-                }
-                child->transform().setLocalPosition(parentPoint);
-                child->transform().setLocalScale({1, 1, 1});
-                if (auto* cs = child->GetComponent<ShapeEntity>()) {
-                    if (cs->rigidbody2D) {
-                        cs->rigidbody2D->setBodyType(RigidbodyType2D::Kinematic);
-                        cs->rigidbody2D->setVelocity({0, 0});
-                    }
-                    cs->bMainShape = true;
-                }
-                if (levelEntity) levelEntity->cShapeObject.emplace_back(child);
-            }
+        if (bEmbedded == 1) ReleaseNestedChild(parentPoint);
     }
     Destroy(&gameObject(), 0.01f);
 }

@@ -232,36 +232,28 @@ Routine ShapeEntity::CoverShapeCost(int _cost) {
     co_await WaitSeconds{0.06};
     // A cover already spent is gone: a step still pending for it does nothing.
     if (!IsCoverShape() || mCoverCount <= 0) co_return;
-    mCoverCount -= _cost;
-    if (uEffect) Instantiate("effect/effect", &uEffect->transform());
-    if (mCoverCount <= 0) {
-        show(uCoverCount, false);
-        auto covered = mCoverList;
-        for (auto& b : covered)
-            if (auto* s = shapeOf(b)) s->DeleteCoverParent(&gameObject(), std::abs(mCoverCount));
-        if (levelEntity) levelEntity->DestroyShape(&gameObject());
-        Destroy(&gameObject(), 0.01f);
-    } else {
-        show(uCoverCount, true);
-        setText(uCoverCount, CountLabel(mCoverCount));
-    }
+    SpendCover(_cost, std::abs(mCoverCount - _cost));
 }
 
 void ShapeEntity::ReflushCoverShapeCount() {
     if (!IsCoverShape() || mCoverCount <= 0) return;
-    mCoverCount -= 1;
+    SpendCover(1, 0);
+}
+
+void ShapeEntity::SpendCover(int cost, int handOn) {
+    mCoverCount -= cost;
     if (uEffect) Instantiate("effect/effect", &uEffect->transform());
-    if (mCoverCount <= 0) {
-        show(uCoverCount, false);
-        auto covered = mCoverList;
-        for (auto& b : covered)
-            if (auto* s = shapeOf(b)) s->DeleteCoverParent(&gameObject(), 0);
-        if (levelEntity) levelEntity->DestroyShape(&gameObject());
-        Destroy(&gameObject(), 0.01f);
-    } else {
+    if (mCoverCount > 0) {
         show(uCoverCount, true);
         setText(uCoverCount, CountLabel(mCoverCount));
+        return;
     }
+    show(uCoverCount, false);
+    auto covered = mCoverList;
+    for (auto& b : covered)
+        if (auto* s = shapeOf(b)) s->DeleteCoverParent(&gameObject(), handOn);
+    if (levelEntity) levelEntity->DestroyShape(&gameObject());
+    Destroy(&gameObject(), 0.01f);
 }
 
 void ShapeEntity::DeleteCoverParent(Object* parentObj, int _cost) {
