@@ -36,7 +36,7 @@ SpriteRenderer* RendererOf(const Ref<Object>& o) {
 
 // The board's tint table; without a level manager (tools, tests) the table it starts with.
 Color Tint(int colour) {
-    static const std::map<int, Color> defaults = MapMgr().wallColors;
+    const std::map<int, Color>& defaults = MapMgr::DefaultWallColors();
     const MapMgr* mgr = MapMgr::Instance();
     const std::map<int, Color>& table = mgr ? mgr->wallColors : defaults;
     auto it = table.find(colour);

@@ -13,14 +13,7 @@
 class MapMgr : public Singleton<MapMgr> {
 public:
     // Tints by colour number (scissors and ropes); 8 and 9 are the same green.
-    std::map<int, engine::Color> wallColors{
-        {1, engine::Color::FromBytes(32, 138, 212)},  {2, engine::Color::FromBytes(148, 94, 191)},
-        {3, engine::Color::FromBytes(121, 216, 71)},  {4, engine::Color::FromBytes(235, 219, 80)},
-        {5, engine::Color::FromBytes(227, 138, 188)}, {6, engine::Color::FromBytes(209, 138, 72)},
-        {7, engine::Color::FromBytes(57, 97, 245)},   {8, engine::Color::FromBytes(44, 141, 64)},
-        {9, engine::Color::FromBytes(44, 141, 64)},   {10, engine::Color::FromBytes(24, 217, 178)},
-        {11, engine::Color::FromBytes(191, 201, 184)},
-    };
+    std::map<int, engine::Color> wallColors{DefaultWallColors()};
     engine::Ref<engine::Object> LevObj;
     bool bStart = false;
     bool bPlay = false;
@@ -42,6 +35,9 @@ private:
     engine::RoutineHandle shakeCoro;
 
 public:
+    // The tint table a level manager starts with (for pieces built without one).
+    static const std::map<int, engine::Color>& DefaultWallColors();
+
     void InitMap();
     // Builds a board from a record already read (tools that load a level file by path);
     // `levelNumber` names the board object.

@@ -127,7 +127,7 @@ void BuildDoor(Object& root, const Side& side, int n) {
 
 Color DoorTint(int colour) {
     static const std::map<int, Color> tints = [] {
-        auto t = MapMgr().wallColors;
+        auto t = MapMgr::DefaultWallColors();
         t[12] = Color::FromBytes(230, 72, 72);
         t[13] = Color::FromBytes(96, 72, 160);
         return t;
