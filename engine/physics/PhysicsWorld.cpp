@@ -391,7 +391,26 @@ void PhysicsWorld::FixedStep(float dt) {
         h.body->SetLinearVelocity(v);
     }
 
-    // Box2D -> scene: every body that moved writes its pose to its object.
+    writeBackPoses();
+    steppedThisFrame_ = true;
+}
+
+void PhysicsWorld::EndOfFrame() {
+    const bool stepped = steppedThisFrame_;
+    steppedThisFrame_ = false;
+    if (stepped || !world_) return;
+    bool any = false;
+    for (Rigidbody2D* rb : bodies_)
+        any = any || (rb->pendingMove_ && rb->body_ && rb->body_->GetType() == b2_dynamicBody);
+    if (!any) return;
+    SyncTransforms();
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->pendingMove_ && rb->body_ && rb->body_->GetType() == b2_dynamicBody) moveBody(*rb, 0);
+    writeBackPoses();
+}
+
+// Box2D -> scene: every body that moved writes its pose to its object.
+void PhysicsWorld::writeBackPoses() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;

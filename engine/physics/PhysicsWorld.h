@@ -46,6 +46,10 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(float dt) override;
+    // A frame without a fixed step still moves dynamic bodies that asked for MovePosition (the
+    // collide-and-slide needs no solver), so a dragged block follows the finger every frame
+    // instead of standing still one frame in six at 60 frames a second.
+    void EndOfFrame() override;
     // Applies pending scene changes (new/removed/moved objects and components) to Box2D now.
     void SyncTransforms();
 
@@ -99,6 +103,8 @@ private:
         Vec2 savedVelocity;
     };
     std::vector<KinematicMove> kinematicMoves_;
+    bool steppedThisFrame_ = false;
+    void writeBackPoses();
 };
 
 // The current scene's OverlapPoint / OverlapPointAll (null / empty without a current scene).
