@@ -2,7 +2,7 @@
 
 #include "PhysicsFixture.h"
 
-namespace {
+namespace tw_test {
 
 class FrameMoveTest : public PhysicsTest {};
 
@@ -27,4 +27,4 @@ TEST_F(FrameMoveTest, ADraggedBodyMovesEveryFrameEvenWithoutAStep) {
     EXPECT_GE(Clearance(block), 0);
 }
 
-}  // namespace
+}  // namespace tw_test
