@@ -163,8 +163,10 @@ b2World& PhysicsWorld::ensureWorld() {
         b2BodyDef def;
         def.type = b2_staticBody;
         ground_ = world_->CreateBody(&def);
-        scene_.AddSystem(this);
     }
+    // Every time: a new scene at a dead scene's address inherits that scene's world object, and
+    // must have it in its own frame loop (adding twice does nothing).
+    scene_.AddSystem(this);
     return *world_;
 }
 
