@@ -422,8 +422,10 @@ void LevelsEntity::ReflushBoomAddTime(int tim) {
         auto* s = shapeOf(o);
         if (!s || !s->cTree || s->cTree->ShapeID > 23) continue;
         refill(*s);
-        for (auto& c : s->bChildEmbedded)
-            if (auto* cs = shapeOf(c)) refill(*cs);
+        // A carrier's hidden child is no linked child: its bomb keeps its own seconds.
+        if (s->bEmbedded == 2)
+            for (auto& c : s->bChildEmbedded)
+                if (auto* cs = shapeOf(c)) refill(*cs);
         s->StartBoom();
     }
 }

@@ -137,6 +137,27 @@ TEST_F(Rules, GroupMovesAsOneBodyLitTogetherAndStopsAtTheFrame) {
     EXPECT_FALSE(main->uLight->activeSelf());
 }
 
+TEST_F(Rules, MemberLeftWithoutATouchingNeighbourBecomesAFreeBlock) {
+    Load("linked_chain");
+    Ref<ShapeEntity> main = BlockAt({1, 1});
+    ASSERT_TRUE(main);
+    ASSERT_EQ(Members(*main).size(), 2u);
+    Ref<ShapeEntity> green = Members(*main)[0], purple = Members(*main)[1];
+    Exit({1, 1}, {2, 1});  // the green member leaves by the right door
+    EXPECT_FALSE(green);
+    ASSERT_TRUE(main && purple);
+    EXPECT_TRUE(main->bChildEmbedded.empty());
+    EXPECT_TRUE(OnBoard(purple.get()));
+    EXPECT_EQ(purple->bMainAdhesion, 1);
+    EXPECT_EQ(purple->uMainAdhesionObject, nullptr);
+    EXPECT_NE(purple->GetComponent<engine::Rigidbody2D>(), nullptr) << "a body of its own again";
+    EXPECT_EQ(ShownConnectors(*main), 0);
+    // They now move apart.
+    DragCell({3, 2}, {3, 3});
+    EXPECT_EQ(CellOf(*purple), (Vec2Int{3, 3}));
+    EXPECT_EQ(CellOf(*main), (Vec2Int{2, 1}));
+}
+
 TEST_F(Rules, MainBlockLeavesAndTheFirstMemberLeads) {
     Load("linked_main");
     Ref<ShapeEntity> main = BlockAt({1, 1});
@@ -277,10 +298,16 @@ TEST_F(Bomb, ReachingZeroOffersTheBombRevival) {
     EXPECT_EQ(GameReviveSystem::Instance().showType, 2);
     EXPECT_EQ(GameReviveSystem::Instance().shapeEntity.get(), bomb.get());
 
-    // Revived with an advert: a spent bomb gets the full 21 seconds and counts again.
+    // Revived with an advert: a spent bomb gets the full 21 seconds and counts again; the
+    // bomb hidden in the carrier is no linked child and keeps its own seconds.
     GameReviveSystem::Instance().CloseView();
+    ShapeEntity* carrier = BlockAt({3, 2});
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_EQ(carrier->bChildEmbedded.size(), 1u);
+    ShapeEntity* hidden = carrier->bChildEmbedded[0]->GetComponent<ShapeEntity>();
     board().ReflushBoomAddTime(21);
     EXPECT_EQ(bomb->bBoom, 21);
+    EXPECT_EQ(hidden->bBoom, 30);
     world->Seconds(1.1);
     EXPECT_EQ(bomb->bBoom, 20);
 }
