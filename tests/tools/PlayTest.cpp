@@ -143,6 +143,21 @@ TEST_F(Play, LeavingSlidesAndVibratesByTheBlocksSize) {
         }
 }
 
+TEST_F(Play, FingerLandingBesideABlockTakesItWhenSlidingOnto) {
+    Load("slide");
+    Ref<ShapeEntity> c = BlockAt({0, 0});
+    ASSERT_TRUE(c);
+    world->Down({2, 0});  // an empty cell
+    EXPECT_EQ(board().uiTouchShape, nullptr);
+    world->Drag({0, 0}, 0.3);
+    EXPECT_EQ(board().uiTouchShape.get(), c.get());
+    world->Drag({3, 0}, 0.3);
+    world->Frames(10);
+    world->Up();
+    EXPECT_GE(CellOf(*c).x, 2) << "taken along once the finger reached it";
+    EXPECT_EQ(CellOf(*c).y, 0);
+}
+
 TEST_F(Play, DraggedBlockStopsAtAnotherWhichStaysPut) {
     Load("slide");
     Ref<ShapeEntity> a = BlockAt({0, 1});
