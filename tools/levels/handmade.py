@@ -125,9 +125,9 @@ LEVELS = [
     # 3: a key opens the locked block, the first exit thaws the frozen door and the frozen block.
     level(3, 5, 7, [door("up", 1, 1, 2, freeze=1), door("right", 0, 3), door("down", 4, 4)],
           [block(1, 3, 2, 0, key=1), block(2, 1, 1, 2, lock=1), block(3, 4, 4, 4, freeze=1)]),
-    # 4: scissors of colour 3 cut the rope of colour 3.
+    # 4: ropes of two colours: both scissors must leave before the tied block can move.
     level(4, 6, 8, [door("left", 3, 2), door("down", 5, 3), door("right", 7, 6)],
-          [block(4, 2, 2, 3, ropes=[3]), block(1, 3, 5, 2, scissors=3), block(6, 6, 0, 7)]),
+          [block(4, 2, 2, 3, ropes=[3, 6]), block(1, 3, 5, 2, scissors=3), block(6, 6, 0, 7, scissors=6)]),
     # 5: a star block takes the star door; a mechanical door starts open and switches after exits.
     level(5, 6, 8, [door("up", 2, 1, 2, kind="star"), door("left", 4, 3, kind="mech", open=1), door("down", 5, 5)],
           [block(2, 1, 2, 2, star=1), block(1, 3, 3, 4), block(3, 5, 5, 2)]),
@@ -139,9 +139,10 @@ LEVELS = [
     level(7, 6, 9, [door("left", 4, 1), door("right", 4, 3), door("right", 7, 2)],
           [block(1, 1, 2, 4, embedded=2, children=[block(1, 3, 3, 4)]), block(1, 2, 0, 7)],
           gates=[(2, 2, 7), (2, 3, 7)]),
-    # 8: a crate covers a block until two other blocks have left; stones stand in the way.
+    # 8: a crate covers an iced block: the first exit spends the crate, the ice stays (covered
+    # blocks keep their ice), the second exit thaws it; stones stand in the way.
     level(8, 7, 9, [door("up", 2, 1, 2), door("right", 0, 3), door("up", 6, 4)],
-          [block(2, 1, 2, 3), block(25, 0, 2, 3, cover=2), block(1, 3, 0, 0), block(3, 4, 6, 5)],
+          [block(2, 1, 2, 3, freeze=1), block(25, 0, 2, 3, cover=1), block(1, 3, 0, 0), block(3, 4, 6, 5)],
           obstacles=[(1, 5, 2), (3, 0, 6)]),
     # 9: holes in the board; a right lock and a left lock walk along the frame as blocks leave.
     level(9, 7, 10, [door("up", 3, 1, lock=1), door("right", 4, 3), door("down", 3, 4), door("left", 4, 5, lock=2)],
