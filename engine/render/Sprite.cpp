@@ -1,5 +1,8 @@
 #include "engine/render/Sprite.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -133,6 +136,27 @@ Sprite::Border parseSlice(const std::string& svg) {
     return br;
 }
 
+// The picture size an SVG declares on its root (width and height in px or unitless); false when
+// it declares none, and the picture must be rasterised to learn it.
+bool declaredSvgSize(const std::string& svg, int& w, int& h) {
+    size_t b = 0, e = 0;
+    if (!findRootTag(svg, b, e)) return false;
+    float fw = 0, fh = 0;
+    for (auto& a : parseAttrs(std::string_view(svg).substr(b, e - b))) {
+        if (a.name != "width" && a.name != "height") continue;
+        std::string v = a.value;
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+        float f = 0;
+        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+        if (ec != std::errc() || ptr != v.data() + v.size() || !(f > 0)) return false;
+        (a.name == "width" ? fw : fh) = f;
+    }
+    if (fw <= 0 || fh <= 0) return false;
+    w = static_cast<int>(std::ceil(fw));
+    h = static_cast<int>(std::ceil(fh));
+    return true;
+}
+
 SDL_Surface* rasteriseSvg(const std::string& text, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) return nullptr;
@@ -191,6 +215,10 @@ SpritePtr Sprite::Load(std::string_view path) {
         src->name = p;
         if (!readFile(file, src->bytes)) {
             Log::Error("sprite '{}': cannot read {}", p, file);
+        } else if (kind == Source::Kind::Svg && declaredSvgSize(src->bytes, src->w, src->h)) {
+            // The size is all that loading needs; the picture is rasterised when first drawn.
+            src->border = parseSlice(src->bytes);
+            result = fromSource(std::move(src));
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(src->bytes.data(), static_cast<int>(src->bytes.size()));
             SDL_Surface* s = rw ? (kind == Source::Kind::Svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0)) : nullptr;
