@@ -304,8 +304,9 @@ void Build(Object& root, ShapeLayout& L) {
     se->uAdhesionRoot = links;
 
     if (cover) {
-        se->uCoverCount = Child(root, "uCoverCount", mid);
-        Label(*se->uCoverCount, z.label, 0.6f);
+        // On the round plate the crate art leaves over its anchor cell.
+        se->uCoverCount = Child(root, "uCoverCount");
+        Label(*se->uCoverCount, z.label, 0.45f);
         se->uCoverCount->SetActive(false);
     }
     se->uEffect = Child(root, "uEffect", mid);
