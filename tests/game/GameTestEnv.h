@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
+#include "game/UI/Screens.h"
 #include "game/UI/GameBuy/GameBuySystem.h"
 #include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameGuide/GameGuideSystem.h"
@@ -65,22 +66,7 @@ protected:
         ResetScreens();
     }
 
-    static void ResetScreens() {
-        GameInitSystem::ResetInstance();
-        GameLevelSystem::ResetInstance();
-        GameBuySystem::ResetInstance();
-        GameOverSystem::ResetInstance();
-        GameCostSystem::ResetInstance();
-        GamePauseSystem::ResetInstance();
-        GameGuideSystem::ResetInstance();
-        GamePaySystem::ResetInstance();
-        GameRankQuibSystem::ResetInstance();
-        GameReviveSystem::ResetInstance();
-        GameUseItemSystem::ResetInstance();
-        gameLoginSystem::ResetInstance();
-        GameYinSiSystem::ResetInstance();
-        GameSplashSystem::ResetInstance();
-    }
+    static void ResetScreens() { ResetScreenControllers(); }
 
     // Binds a controller to a fresh panel object of its panel type, closed.
     template <typename System, typename Panel>

@@ -21,6 +21,7 @@
 #include "game/UI/GamePay/GamePaySystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
 #include "game/UI/GameUseItem/GameUseItemSystem.h"
+#include "game/UI/Screens.h"
 #include "tools/sim/SimWorld.h"
 
 // A panel that counts its openings and remembers when the last one happened.
@@ -45,17 +46,7 @@ protected:
         ResetScreens();
     }
 
-    static void ResetScreens() {
-        GameLevelSystem::ResetInstance();
-        GameBuySystem::ResetInstance();
-        GameOverSystem::ResetInstance();
-        GameCostSystem::ResetInstance();
-        GamePauseSystem::ResetInstance();
-        GameGuideSystem::ResetInstance();
-        GamePaySystem::ResetInstance();
-        GameReviveSystem::ResetInstance();
-        GameUseItemSystem::ResetInstance();
-    }
+    static void ResetScreens() { ResetScreenControllers(); }
 
     // Builds tests/fixtures/play/<name>.json.
     void Load(const std::string& name) {
