@@ -8,6 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Message.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -52,6 +56,7 @@ void DesktopPlatform::Call(std::string_view method) {
         const bool fail = Settings::Get("ads.reward", "success") == "fail";
         Log::Info("platform: showing a rewarded advert ({})", fail ? "will fail" : "will succeed");
         advertShowing_ = true;
+        showOverlay(true);
         if (onAdvertShowing) onAdvertShowing(true);
         pending_.push_back({now + advertSeconds, "Ads", "RewardCallBack", fail ? "Failed" : "Success", true});
     } else if (method == "InitADS" || method == "ShowBanner" || method == "CloseBanner") {
@@ -70,10 +75,35 @@ void DesktopPlatform::EndOfFrame() {
     for (auto& r : due) {
         if (r.endsAdvert) {
             advertShowing_ = false;
+            showOverlay(false);
             if (onAdvertShowing) onAdvertShowing(false);
         }
         SendMessage(r.object, r.method, r.text);
     }
+}
+
+void DesktopPlatform::showOverlay(bool on) {
+    if (!on) {
+        if (overlay_) Destroy(overlay_.get());
+        overlay_ = nullptr;
+        return;
+    }
+    Scene* scene = Scene::Current();
+    if (!scene || overlay_) return;
+    Object* root = scene->CreateObject("AdvertOverlay");
+    root->AddComponent<Canvas>()->sortingOrder = 1000;
+    root->AddComponent<RectTransform>()->Stretch();
+    Object* shade = scene->CreateObject("AdvertShade", &root->transform());
+    shade->AddComponent<RectTransform>()->Stretch();
+    shade->AddComponent<Image>()->color = Color{0.05f, 0.06f, 0.1f, 0.92f};
+    Object* label = scene->CreateObject("AdvertText", &root->transform());
+    label->AddComponent<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->text = "广告播放中…\n(simulated advert)";
+    text->fontSize = 64;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    overlay_ = root;
 }
 
 void DesktopPlatform::Vibrate(int milliseconds) {

@@ -4,7 +4,8 @@
 // (engine::SendMessage) to the object that asked, as a phone's platform layer delivers them.
 //
 // DesktopPlatform simulates the SDK: sign-in succeeds after a short delay; a rewarded advert
-// shows for a few seconds and then succeeds, or fails when the setting "ads.reward" is "fail".
+// shows for a few seconds (a dark overlay over the whole screen that takes every touch) and then
+// succeeds, or fails when the setting "ads.reward" is "fail".
 // Vibration uses SDL haptics when a device exists. ScriptedPlatform records calls for tests and
 // replies only when told to.
 #include <functional>
@@ -55,8 +56,10 @@ private:
         std::string object, method, text;
         bool endsAdvert;
     };
+    void showOverlay(bool on);
     std::vector<Reply> pending_;
     bool advertShowing_ = false;
+    Ref<Object> overlay_;
     void* haptic_ = nullptr;
     bool hapticTried_ = false;
 };

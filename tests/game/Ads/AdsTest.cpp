@@ -107,11 +107,13 @@ TEST(DesktopPlatformTest, SimulatedSignInAndAdvertReplyByNameLater) {
     desk->Call("InitSDK");
     desk->Call("ShowReward");
     EXPECT_TRUE(desk->advertShowing());
+    EXPECT_NE(scene.Find("AdvertOverlay"), nullptr) << "the advert covers the screen";
     for (int i = 0; i < 40; ++i) scene.Tick(1 / 60.0f);
     EXPECT_EQ(sink->got, std::vector<std::string>{"LoginCallBack:Success"});
     for (int i = 0; i < 180; ++i) scene.Tick(1 / 60.0f);
     EXPECT_EQ(sink->got.back(), "RewardCallBack:Failed");
     EXPECT_FALSE(desk->advertShowing());
+    EXPECT_EQ(scene.Find("AdvertOverlay"), nullptr);
     Platform::Use(nullptr);
     Settings::ClearOverrides();
 }
