@@ -29,3 +29,29 @@ TEST_P(LevelScript, WinsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(HandMade, LevelScript, ::testing::Range(1, 11));
 
 }  // namespace
+
+namespace {
+
+// The same script on the same seed gives the same game, frame for frame.
+TEST(LevelReplay, IsDeterministic) {
+    auto play = [] {
+        SimOptions opt;
+        opt.level = 7;
+        opt.seed = 42;
+        SimWorld world(opt);
+        EXPECT_TRUE(world.Load());
+        std::ifstream script(std::string(TW_FIXTURES) + "/../levels/level7.txt");
+        std::string withDumps, line;
+        while (std::getline(script, line)) withDumps += line + "\ndump\n";
+        std::istringstream in(withDumps);
+        std::ostringstream out;
+        std::string error;
+        EXPECT_EQ(RunScript(world, in, out, error), 0) << error;
+        return out.str();
+    };
+    const std::string first = play();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(play(), first);
+}
+
+}  // namespace
