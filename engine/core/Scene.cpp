@@ -13,7 +13,9 @@ Scene* g_current = nullptr;
 Scene::Scene() { g_current = this; }
 
 Scene::~Scene() {
-    Clear();
+    Clear();  // components reach the owned systems while they go
+    systems_.clear();
+    ownedSystems_.clear();
     if (g_current == this) g_current = nullptr;
 }
 

@@ -54,6 +54,9 @@ public:
     TweenManager& tweens() { return tweens_; }
     void AddSystem(SceneSystem* s);
     void RemoveSystem(SceneSystem* s);
+    // The scene's own system of type T (made with T(Scene&) on first request, in the frame loop
+    // from then on); it lives until the scene's objects are gone.
+    template <typename T> T& OwnedSystem();
 
     // While building a template, life-cycle calls wait until the whole tree exists.
     void BeginBuild() { ++building_; }
@@ -94,6 +97,7 @@ private:
     };
     std::vector<Delayed> delayed_;
     std::vector<SceneSystem*> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> ownedSystems_;
     RoutineScheduler routines_;
     TweenManager tweens_;
     double time_ = 0;
@@ -103,6 +107,17 @@ private:
     double fixedAccumulator_ = 0;
     int building_ = 0;
 };
+
+template <typename T>
+T& Scene::OwnedSystem() {
+    for (auto& s : ownedSystems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    std::unique_ptr<T> made(new T(*this));
+    T& ref = *made;
+    ownedSystems_.push_back(std::move(made));
+    AddSystem(&ref);
+    return ref;
+}
 
 template <typename T>
 T* Scene::findIn(const Object& o) {

@@ -23,13 +23,6 @@ constexpr int kPositionIterations = 3;
 // Shape changes below this (world units) are float noise of recomputing the same pose.
 constexpr float kShapeTolerance = 1e-5f;
 
-// Never destroyed: components reach their world during every scene's teardown, including a
-// scene that outlives static destruction.
-std::vector<PhysicsWorld*>& registry() {
-    static auto* worlds = new std::vector<PhysicsWorld*>();
-    return *worlds;
-}
-
 // x' = a*x + b*y + tx, y' = c*x + d*y + ty.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -140,15 +133,7 @@ private:
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
-    for (PhysicsWorld* w : registry())
-        if (&w->scene_ == &scene) return *w;
-    // A scene that reuses a dead scene's address finds that scene's (empty) world above; it is
-    // added to the frame loop again when its Box2D world is next created.
-    auto* w = new PhysicsWorld(scene);
-    registry().push_back(w);
-    return *w;
-}
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.OwnedSystem<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::Current() {
     Scene* s = Scene::Current();
@@ -164,9 +149,6 @@ b2World& PhysicsWorld::ensureWorld() {
         def.type = b2_staticBody;
         ground_ = world_->CreateBody(&def);
     }
-    // Every time: a new scene at a dead scene's address inherits that scene's world object, and
-    // must have it in its own frame loop (adding twice does nothing).
-    scene_.AddSystem(this);
     return *world_;
 }
 

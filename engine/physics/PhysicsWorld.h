@@ -1,6 +1,6 @@
 #pragma once
 // PhysicsWorld: the scene's 2D physics, a Box2D world without gravity stepped at the scene's fixed
-// steps (0.02 s). One per scene, created on first use by PhysicsWorld::Of(scene); Rigidbody2D and
+// steps (0.02 s). One per scene, owned by it and made on first use by PhysicsWorld::Of(scene); Rigidbody2D and
 // BoxCollider2D components find it themselves, so game code rarely names it.
 //
 // Each fixed step:
@@ -74,6 +74,7 @@ public:
 private:
     friend class Rigidbody2D;
     friend class BoxCollider2D;
+    friend class Scene;  // the scene owns its world
     explicit PhysicsWorld(Scene& scene);
 
     b2World& ensureWorld();
