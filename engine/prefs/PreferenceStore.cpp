@@ -322,34 +322,31 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
-bool PreferenceStore::SetInt(std::string_view key, int value) {
-    std::lock_guard lock(impl_->mutex);
-    sqlite3_stmt* s = impl_->replace.get();
+namespace {
+// One committed write of `key`; `bindValue` binds parameter 2 of the replace statement.
+template <typename Bind>
+bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Bind bindValue) {
+    std::lock_guard lock(impl.mutex);
+    sqlite3_stmt* s = impl.replace.get();
     if (!s) {
         Log::Error("preferences: cannot write {}: no store", key);
         return false;
     }
     StmtUse use(s);
     bindText(s, 1, key);
-    sqlite3_bind_int(s, 2, value);
+    bindValue(s);
     if (sqlite3_step(s) == SQLITE_DONE) return true;
-    Log::Error("preferences: cannot write {} to {}: {}", key, impl_->path, errorText(impl_->db.get()));
+    Log::Error("preferences: cannot write {} to {}: {}", key, impl.path, errorText(impl.db.get()));
     return false;
+}
+}  // namespace
+
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+    return writeKey(*impl_, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(impl_->mutex);
-    sqlite3_stmt* s = impl_->replace.get();
-    if (!s) {
-        Log::Error("preferences: cannot write {}: no store", key);
-        return false;
-    }
-    StmtUse use(s);
-    bindText(s, 1, key);
-    bindText(s, 2, value);
-    if (sqlite3_step(s) == SQLITE_DONE) return true;
-    Log::Error("preferences: cannot write {} to {}: {}", key, impl_->path, errorText(impl_->db.get()));
-    return false;
+    return writeKey(*impl_, key, [value](sqlite3_stmt* s) { bindText(s, 2, value); });
 }
 
 const std::string& PreferenceStore::Path() const { return impl_->path; }

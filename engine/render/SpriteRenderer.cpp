@@ -37,17 +37,7 @@ detail::Affine SpriteRenderer::localToWorld() const {
 Rect SpriteRenderer::bounds() const {
     if (!sprite) return {};
     const Vec2 s = size(), pv = sprite->pivot();
-    const detail::Affine m = localToWorld();
-    const Vec2 p[4] = {m.apply({-pv.x * s.x, -pv.y * s.y}), m.apply({(1 - pv.x) * s.x, -pv.y * s.y}),
-                       m.apply({-pv.x * s.x, (1 - pv.y) * s.y}), m.apply({(1 - pv.x) * s.x, (1 - pv.y) * s.y})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
+    return localToWorld().applyBounds(Rect::MinMax(-pv.x * s.x, -pv.y * s.y, (1 - pv.x) * s.x, (1 - pv.y) * s.y));
 }
 
 void SpriteRenderer::Paint(detail::Painter& p, const detail::Affine& worldToScreen) {

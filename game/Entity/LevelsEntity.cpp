@@ -121,7 +121,8 @@ void LevelsEntity::CreateMap(int width, int height, const std::string& mapData) 
     MapHeight = height;
     if (width <= 0 || height <= 0 || mapData.empty()) return;
     iMapArray.assign(static_cast<size_t>(width), std::vector<int>(static_cast<size_t>(height), -1));
-    if (!Templates::Has("shapebf/map")) Log::Error("load map path shapebf/map is null");
+    const bool haveCell = Templates::Has("shapebf/map");
+    if (!haveCell) Log::Error("load map path shapebf/map is null");
     const size_t n = std::min(mapData.size(), static_cast<size_t>(width) * static_cast<size_t>(height));
     for (size_t k = 0; k < n; ++k) {
         const int x = static_cast<int>(k) / height;
@@ -131,7 +132,7 @@ void LevelsEntity::CreateMap(int width, int height, const std::string& mapData) 
             continue;
         }
         iMapArray[static_cast<size_t>(x)][static_cast<size_t>(y)] = 0;
-        if (!Templates::Has("shapebf/map")) continue;
+        if (!haveCell) continue;
         Object* cell = Instantiate("shapebf/map", &group->transform());
         cell->transform().setLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
         cell->setName(std::to_string(x) + "-" + std::to_string(y));

@@ -103,6 +103,8 @@ public:
     void MouseDrag();
     void MouseUp(bool rand);
     void RestartRigibody();
+    // The board's "Shape" container; nullptr (logged) when there is none.
+    engine::Object* ShapeRoot() const;
 
     // ---- leaving through doors ----
     ExitShapeDirection ChackAgreeDoor();

@@ -115,12 +115,15 @@ void ShapeEntity::MouseUp(bool /*rand*/) {
     shapeEntitiesEmbedded.clear();
 }
 
-void ShapeEntity::RestartRigibody() {
+Object* ShapeEntity::ShapeRoot() const {
     Object* root = levelEntity ? levelEntity->Group("Shape") : nullptr;
-    if (!root) {
-        Log::Error("设置根节点失败！");
-        return;
-    }
+    if (!root) Log::Error("设置根节点失败！");
+    return root;
+}
+
+void ShapeEntity::RestartRigibody() {
+    Object* root = ShapeRoot();
+    if (!root) return;
     transform().SetParent(&root->transform(), true);
     auto& list = levelEntity->cShapeObject;
     if (std::none_of(list.begin(), list.end(), [this](auto& r) { return r.get() == &gameObject(); }))

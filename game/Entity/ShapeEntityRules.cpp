@@ -107,7 +107,7 @@ struct Grouping {
     Object* root;
     std::vector<std::vector<ShapeEntity*>> groups;
 
-    static void detach(ShapeEntity& c, Object* root) {
+    void detach(ShapeEntity& c) {
         c.transform().SetParent(&root->transform(), true);
         c.uMainAdhesionObject = nullptr;
         c.bAdhesionOtherShape = false;
@@ -160,11 +160,8 @@ void ShapeEntity::ReflushChildAdhesionShape() {
     hideConnectors(*this);
     bMainAdhesion = 1;
     bEmbedded = 2;
-    Object* root = levelEntity ? levelEntity->Group("Shape") : nullptr;
-    if (!root) {
-        Log::Error("设置根节点失败！");
-        return;
-    }
+    Object* root = ShapeRoot();
+    if (!root) return;
     if (bChildEmbedded.empty()) {
         show(uAdhesionRoot, false);
         return;
@@ -173,18 +170,15 @@ void ShapeEntity::ReflushChildAdhesionShape() {
     auto members = bChildEmbedded;
     for (auto& m : members)
         if (auto* c = shapeOf(m)) {
-            Grouping::detach(*c, root);
+            g.detach(*c);
             g.place(*c);
         }
     g.build();
 }
 
 void ShapeEntity::ReflushAdhesionShape() {
-    Object* root = levelEntity ? levelEntity->Group("Shape") : nullptr;
-    if (!root) {
-        Log::Error("设置根节点失败！");
-        return;
-    }
+    Object* root = ShapeRoot();
+    if (!root) return;
     Log::Info("ReflushAdhesionShape 主图形不在");
     auto members = bChildEmbedded;
     Grouping g{root, {}};
@@ -192,7 +186,7 @@ void ShapeEntity::ReflushAdhesionShape() {
     for (auto& m : members) {
         auto* c = shapeOf(m);
         if (!c) continue;
-        Grouping::detach(*c, root);
+        g.detach(*c);
         if (first) {
             first = false;
             c->bMainAdhesion = 1;
@@ -208,11 +202,8 @@ void ShapeEntity::ReflushAdhesionShape() {
 }
 
 void ShapeEntity::DeleteChildShape(Object* game) {
-    Object* root = levelEntity ? levelEntity->Group("Shape") : nullptr;
-    if (!root) {
-        Log::Error("设置根节点失败！");
-        return;
-    }
+    Object* root = ShapeRoot();
+    if (!root) return;
     if (!game) return;
     game->transform().SetParent(&root->transform(), true);
     levelEntity->cShapeObject.emplace_back(game);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
+#include "engine/render/Rect.h"
 
 namespace engine::detail {
 
@@ -34,6 +35,19 @@ struct Affine {
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The axis-aligned box around the image of a rectangle.
+    Rect applyBounds(const Rect& r) const {
+        const Vec2 p[4] = {apply({r.xMin(), r.yMin()}), apply({r.xMax(), r.yMin()}), apply({r.xMin(), r.yMax()}),
+                           apply({r.xMax(), r.yMax()})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const Vec2& q : p) {
+            x0 = std::fmin(x0, q.x);
+            x1 = std::fmax(x1, q.x);
+            y0 = std::fmin(y0, q.y);
+            y1 = std::fmax(y1, q.y);
+        }
+        return Rect::MinMax(x0, y0, x1, y1);
+    }
     float det() const { return a * d - b * c; }
     bool inverse(Affine& out) const {
         const float k = det();

@@ -153,16 +153,8 @@ Tex Painter::white() {
 }
 
 bool Painter::visible(const Rect& box, const Affine& m) const {
-    const Vec2 p[4] = {m.apply({box.xMin(), box.yMin()}), m.apply({box.xMax(), box.yMin()}),
-                       m.apply({box.xMin(), box.yMax()}), m.apply({box.xMax(), box.yMax()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(outW_) && y0 <= static_cast<float>(outH_);
+    const Rect r = m.applyBounds(box);
+    return r.xMax() >= 0 && r.yMax() >= 0 && r.xMin() <= static_cast<float>(outW_) && r.yMin() <= static_cast<float>(outH_);
 }
 
 void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine& m, Color c, bool snapEdges) {
