@@ -5,6 +5,11 @@
 
 namespace engine {
 
+// The one definition of pi and of the degree conversions every module shares.
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

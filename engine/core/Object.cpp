@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
 
 Vec3 rotateZ(Vec3 v, float degrees) {
     if (degrees == 0) return v;

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 // Shape changes below this (world units) are float noise of recomputing the same pose.

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
 
 b2BodyType toBox2d(RigidbodyType2D t) {
     switch (t) {

@@ -10,7 +10,7 @@
 namespace engine {
 
 float Evaluate(Ease e, float t) {
-    constexpr float pi = 3.14159265358979f;
+    constexpr float pi = kPi;
     constexpr float c1 = 1.70158f, c3 = c1 + 1;
     switch (e) {
         case Ease::Linear: return t;

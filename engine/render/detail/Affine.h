@@ -15,7 +15,7 @@ struct Affine {
     static Affine Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     static Affine Rotate(float degrees) {
         if (degrees == 0) return {};
-        const float r = degrees * 3.14159265358979f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+        const float r = degrees * kDegToRad, cs = std::cos(r), sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};
     }
     // Translate * Rotate * Scale: how a transform places its local space in its parent's.

@@ -177,7 +177,7 @@ void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine
     if (sy == 0 || !std::isfinite(sy)) return;
     if (sy < 0 && std::fabs(theta) > 1.5707964f) {
         // A mirror in x reads better as a flip than as a half turn with a flip in y.
-        theta += theta > 0 ? -3.14159265f : 3.14159265f;
+        theta += theta > 0 ? -kPi : kPi;
         sx = -sx;
         sy = -sy;
     }
@@ -197,7 +197,7 @@ void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine
     SDL_SetTextureAlphaMod(use.texture, ca);
     // Opaque pictures are copied, not blended: several times faster in software.
     SDL_SetTextureBlendMode(use.texture, use.opaque && ca == 0xff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const float deg = theta * 180.0f / 3.14159265f;
+    const float deg = theta * 180.0f / kPi;
     if (std::fabs(deg) < 0.01f && !flipX && !flipY) {
         // Snapped to whole pixels; a texture drawn at its own size stays an unscaled copy.
         const float fx = px + X0, fy = py - Y1, fw = X1 - X0, fh = Y1 - Y0;
