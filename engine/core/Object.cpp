@@ -92,11 +92,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         for (size_t i = 0; i < o.components_.size(); ++i)
             if (o.components_[i]->isAlive()) o.components_[i]->OnTransformParentChanged();
     });
+    // Moved during a deactivation walk, the subtree may still have enabled components even though
+    // its flags already read inactive: deactivate it again (the calls are idempotent).
     const bool nowActive = owner_.activeInHierarchy();
-    if (wasActive != nowActive) {
-        if (nowActive) scene.activate(owner_);
-        else scene.deactivate(owner_);
-    }
+    if (nowActive && !wasActive) scene.activate(owner_);
+    else if (!nowActive && (wasActive || scene.deactivating_ > 0)) scene.deactivate(owner_);
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
@@ -155,27 +155,27 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeI
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    if (!object_->activeInHierarchy() || object_->scene().building_ > 0) return;
+    Scene& scene = object_->scene();
+    if (!object_->activeInHierarchy() || scene.building_ > 0) return;
     if (e) {
-        if (!awoken_) {
-            awoken_ = true;
-            Awake();
-        }
-        if (enabled_ && !enabledCalled_) {
-            enabledCalled_ = true;
-            OnEnable();
-        }
+        scene.activateComponent(*this);
     } else if (enabledCalled_) {
+        Scene::Lock lock(scene);
         enabledCalled_ = false;
         OnDisable();
     }
 }
 
 RoutineHandle Component::StartCoroutine(Routine r) {
+    if (dying_ || object_->dying_) {
+        Log::Warning("Routine not started: object '{}' is being destroyed", object_->name());
+        return {};
+    }
     if (!object_->activeInHierarchy()) {
         Log::Warning("Routine not started: object '{}' is inactive", object_->name());
         return {};
     }
+    Scene::Lock lock(object_->scene());  // the body runs now, up to its first wait
     return object_->scene().routines().Start(this, std::move(r));
 }
 

@@ -113,6 +113,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not since
+    bool dying_ = false;          // OnDestroy is due or running: nothing new may start on it
     long long createdFrame_ = 0;
 };
 
@@ -158,6 +159,7 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;  // this object or an ancestor is queued for destruction
     bool destroyQueued_ = false;   // Destroy was called on this object itself
+    bool dying_ = false;           // being destroyed now: OnDestroy calls are running
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Object>> children_;
 };

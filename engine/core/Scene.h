@@ -1,9 +1,15 @@
 #pragma once
 // The scene: root objects, the frame loop and the services every piece shares (clock, routines,
-// tweens, deferred destruction). One scene is current at a time; free functions below use it.
+// tweens, deferred destruction, its context). The ambient calls below (NewObject, Destroy,
+// FindObject, Time) reach the scene that is running the current callback: a scene pushes itself
+// as current while it ticks, builds or calls life-cycle functions; outside of that the most
+// recently made scene that still lives is current. With no scene alive they are a clear error.
 //
 // A frame (Tick): systems' input step, Start of new components, Update of every active component
 // in creation order, routines, tweens, fixed physics steps (0.02 s, accumulated), deferred destroys.
+// While a phase walks its lists, or a life-cycle call runs, the scene is locked: Clear() then
+// queues the destruction of everything that exists and it happens at the destroy point of the
+// frame, as Destroy() does; hierarchy walks take a copy of what they walk.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +37,18 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // The scene ambient calls reach; null only when no scene is alive.
     static Scene* Current();
-    // The most recently constructed scene becomes current; this switches explicitly.
-    static void SetCurrent(Scene* s);
+    // Makes `scene` current for the life of the guard (nested guards stack).
+    class Use {
+    public:
+        explicit Use(Scene& scene);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+    };
+    // Current(), or a logged std::logic_error naming `caller` when no scene is alive.
+    static Scene& Require(const char* caller);
 
     Object* CreateObject(std::string name, Transform* parent = nullptr);
     void Destroy(Object* obj, float delaySeconds = 0);
@@ -65,8 +80,12 @@ public:
     // Tells every active component of going to the background (true) or coming back (false).
     void SendApplicationPause(bool paused);
 
-    // Destroys everything at once (end of a run or of a test).
+    // Destroys everything at once (end of a run or of a test); called from inside the frame
+    // (an update, a routine, a life-cycle call), it destroys what exists at the frame's destroy
+    // point, and what is made after the call lives on.
     void Clear();
+    // A frame phase or a life-cycle call is walking the scene's lists.
+    bool locked() const { return lock_ > 0; }
 
 private:
     friend class Object;
@@ -82,7 +101,17 @@ private:
     void runStarts();
     void runUpdates();
     void runDestroys();
+    template <typename F> void forEachSystem(F&& f);
+    void clearNow();
     std::vector<std::unique_ptr<Object>>& siblingsOf(Object& o);
+    // Held while a phase walks the lists or a life-cycle call runs; also makes the scene current.
+    struct Lock {
+        Scene& s;
+        explicit Lock(Scene& scene);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+    };
     template <typename T> static T* findIn(const Object& o);
 
     std::vector<std::unique_ptr<Object>> roots_;
@@ -106,6 +135,10 @@ private:
     float fixedDeltaTime_ = 0.02f;
     double fixedAccumulator_ = 0;
     int building_ = 0;
+    int lock_ = 0;
+    int deactivating_ = 0;      // inside a deactivation walk (a reparent there must deactivate)
+    int systemsWalking_ = 0;    // RemoveSystem leaves a hole while the systems are walked
+    bool destroyedSince_ = false;  // the update list may hold dead entries
 };
 
 template <typename T>
@@ -142,7 +175,7 @@ Object* NewObject(std::string name, Transform* parent = nullptr);
 void Destroy(Object* obj, float delaySeconds = 0);
 void Destroy(Component* c);
 Object* FindObject(std::string_view name);
-template <typename T> T* FindObjectOfType() { return Scene::Current() ? Scene::Current()->FindObjectOfType<T>() : nullptr; }
+template <typename T> T* FindObjectOfType() { return Scene::Require("FindObjectOfType").FindObjectOfType<T>(); }
 // Kept across scene loads; the game has one scene, so this only documents intent.
 inline void DontDestroyOnLoad(Object*) {}
 

@@ -114,7 +114,7 @@ Object* Instantiate(std::string_view path, Transform* parent) {
         Log::Error("Missing template \"{}\"", path);
         return nullptr;
     }
-    Scene* scene = Scene::Current();
+    Scene* scene = parent ? &parent->gameObject().scene() : &Scene::Require("Instantiate");
     auto slash = path.rfind('/');
     std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
     scene->BeginBuild();

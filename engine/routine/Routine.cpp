@@ -118,12 +118,14 @@ void RoutineScheduler::StopAll() {
             if (!s->running) finish(*s);
         }
     }
-    states_.clear();
+    // While Resume walks the list it drops the stopped entries itself.
+    if (!resuming_) states_.clear();
 }
 
 void RoutineScheduler::Resume(double now, long long frame) {
     now_ = now;
     frame_ = frame;
+    resuming_ = true;
     const size_t n = states_.size();  // routines started during this phase wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         auto s = states_[i];
@@ -143,6 +145,7 @@ void RoutineScheduler::Resume(double now, long long frame) {
         }
         if (ready) step(*s);
     }
+    resuming_ = false;
     states_.erase(std::remove_if(states_.begin(), states_.end(),
                                  [](const auto& s) { return (s->stopped || s->done) && !s->running; }),
                   states_.end());

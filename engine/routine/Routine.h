@@ -125,6 +125,7 @@ private:
     void step(RoutineState& s);
     void finish(RoutineState& s);
     std::vector<std::shared_ptr<RoutineState>> states_;
+    bool resuming_ = false;
     double now_ = 0;
     long long frame_ = 0;
 };

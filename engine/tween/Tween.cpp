@@ -178,6 +178,7 @@ float Sequence::Duration() const {
 void TweenManager::Add(std::shared_ptr<TweenState> s) { active_.push_back(std::move(s)); }
 
 void TweenManager::Advance(float dt) {
+    advancing_ = true;
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
         auto s = active_[i];
@@ -197,6 +198,7 @@ void TweenManager::Advance(float dt) {
             }
         }
     }
+    advancing_ = false;
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [](const auto& s) { return s->killed || s->inSequence; }),
                   active_.end());
@@ -228,7 +230,7 @@ int TweenManager::KillTag(const std::string& tag, bool complete) {
 
 void TweenManager::KillAll() {
     for (auto& s : active_) s->killed = true;
-    active_.clear();
+    if (!advancing_) active_.clear();  // Advance drops killed tweens itself
 }
 
 size_t TweenManager::count() const {

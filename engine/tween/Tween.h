@@ -69,6 +69,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<TweenState>> active_;
+    bool advancing_ = false;
 };
 
 namespace Tweens {

@@ -40,7 +40,6 @@ protected:
     std::filesystem::path assets;
 
     void SetUp() override {
-        engine::Scene::SetCurrent(scene.get());
         engine::Prefs::Use(engine::PreferenceStore::Open(engine::PreferenceStore::kInMemory));
         auto p = std::make_unique<engine::ScriptedPlatform>();
         platform = p.get();

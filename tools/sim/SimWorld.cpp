@@ -71,7 +71,6 @@ SimWorld::SimWorld(const SimOptions& options) : options_(options) {
     Prefs::Use(PreferenceStore::Open(options.prefs.empty() ? PreferenceStore::kInMemory : options.prefs));
     Screen::SetSize(options.screenWidth, options.screenHeight);
     scene_ = std::make_unique<Scene>();
-    Scene::SetCurrent(scene_.get());
     Platform::Use(std::make_unique<ScriptedPlatform>());
     Input::Reset();
     Input::Attach(*scene_);

@@ -35,7 +35,6 @@ protected:
     std::vector<std::unique_ptr<CWallData>> records;  // the board owns records; here the test does
 
     void SetUp() override {
-        Scene::SetCurrent(scene.get());
         Prefs::Use(PreferenceStore::Open(PreferenceStore::kInMemory));
         assets = std::filesystem::path(::testing::TempDir()) /
                  ("tw-wall-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
