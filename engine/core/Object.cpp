@@ -221,6 +221,7 @@ void Object::attachComponent(std::unique_ptr<Component> c) {
     raw->object_ = this;
     raw->createdFrame_ = scene_.frame_;
     components_.push_back(std::move(c));
+    raw->OnAttached();
     scene_.registerComponent(raw);
 }
 

@@ -101,6 +101,10 @@ protected:
     virtual void OnTransformParentChanged() {}
     // The app went to the background (true) or came back (false); see Scene::SendApplicationPause.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The component now belongs to its object, before any life-cycle call; modules that keep a
+    // per-scene list of their components join it here.
+    virtual void OnAttached() {}
+    bool attached() const { return object_ != nullptr; }
     // Whether the frame loop calls Update at all (saves walking thousands of idle components).
     virtual bool wantsUpdate() const { return true; }
 

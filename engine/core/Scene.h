@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
@@ -65,6 +66,8 @@ public:
     long long frameCount() const { return frame_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
 
+    // The scene's engine and game state (see Context.h); it outlives the scene's objects.
+    Context& context() const { return context_; }
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
     void AddSystem(SceneSystem* s);
@@ -114,6 +117,7 @@ private:
     };
     template <typename T> static T* findIn(const Object& o);
 
+    mutable Context context_;  // first member: destroyed last
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Ref<Component>> updateList_;
     std::vector<Ref<Component>> pendingStart_;

@@ -97,12 +97,12 @@ void Renderer::Render(Scene& scene) {
     I.items.clear();
     I.overlays.clear();
     if (cam) {
-        for (WorldGraphic* g : detail::Registry<WorldGraphic>::get().items())
-            if (&g->gameObject().scene() == &scene && g->isActiveAndEnabled())
+        for (WorldGraphic* g : detail::Registry<WorldGraphic>::Of(scene).items())
+            if (g->isActiveAndEnabled())
                 I.items.push_back({g->sortingOrder, g->transform().position().z, g->serial(), g, nullptr});
     }
-    for (Canvas* c : detail::Registry<Canvas>::get().items()) {
-        if (&c->gameObject().scene() != &scene || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    for (Canvas* c : detail::Registry<Canvas>::Of(scene).items()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         if (detail::InCameraPass(*c, cam))
             I.items.push_back({c->sortingOrder, cam->transform().position().z + c->planeDistance, c->serial(), nullptr, c});
         else

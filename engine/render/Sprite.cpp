@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/core/Context.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -35,10 +37,11 @@ uint64_t nextSourceId() {
     return ++n;
 }
 
-std::map<std::string, SpritePtr, std::less<>>& cache() {
-    static std::map<std::string, SpritePtr, std::less<>> c;
-    return c;
-}
+// Loaded sprites by path, one cache per scene (a test's assets folder is its own).
+struct SpriteCache {
+    std::map<std::string, SpritePtr, std::less<>> byPath;
+};
+std::map<std::string, SpritePtr, std::less<>>& cache() { return Context::Current().Get<SpriteCache>().byPath; }
 
 bool readFile(const std::string& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
@@ -287,7 +290,6 @@ SpritePtr Sprite::RoundedRect(Vec2 size, float radius, float outline, Color outl
     return fromSource(std::move(src));
 }
 
-void Sprite::ClearCache() { cache().clear(); }
 
 SpritePtr Sprite::WithSize(Vec2 worldSize) const {
     auto s = std::make_shared<Sprite>(*this);

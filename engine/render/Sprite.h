@@ -31,8 +31,6 @@ public:
     // with corners of `radius` world units, optionally ringed by an `outline` of `outlineColor`.
     static std::shared_ptr<const Sprite> RoundedRect(Vec2 size, float radius = 0, float outline = 0,
                                                      Color outlineColor = Color::black());
-    // Forgets the loaded sprites (tests; after assets change). Sprites already held stay valid.
-    static void ClearCache();
 
     // The same picture with another world size, pivot, or slicing border.
     std::shared_ptr<const Sprite> WithSize(Vec2 worldSize) const;

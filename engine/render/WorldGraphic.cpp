@@ -13,7 +13,10 @@ uint64_t NextSerial() {
 }
 }  // namespace detail
 
-WorldGraphic::WorldGraphic() : serial_(detail::NextSerial()) { detail::Registry<WorldGraphic>::get().add(this); }
-WorldGraphic::~WorldGraphic() { detail::Registry<WorldGraphic>::get().remove(this); }
+WorldGraphic::WorldGraphic() : serial_(detail::NextSerial()) {}
+WorldGraphic::~WorldGraphic() {
+    if (attached()) detail::Registry<WorldGraphic>::Of(gameObject().scene()).remove(this);
+}
+void WorldGraphic::OnAttached() { detail::Registry<WorldGraphic>::Of(gameObject().scene()).add(this); }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ public:
 
 protected:
     bool wantsUpdate() const override { return false; }
+    void OnAttached() override;
 
 private:
     uint64_t serial_;

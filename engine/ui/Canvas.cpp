@@ -7,8 +7,11 @@
 
 namespace engine {
 
-Canvas::Canvas() : serial_(detail::NextSerial()) { detail::Registry<Canvas>::get().add(this); }
-Canvas::~Canvas() { detail::Registry<Canvas>::get().remove(this); }
+Canvas::Canvas() : serial_(detail::NextSerial()) {}
+Canvas::~Canvas() {
+    if (attached()) detail::Registry<Canvas>::Of(gameObject().scene()).remove(this);
+}
+void Canvas::OnAttached() { detail::Registry<Canvas>::Of(gameObject().scene()).add(this); }
 
 float Canvas::ScaleFor(Vec2 ref, float match, int w, int h) {
     if (ref.x <= 0 || ref.y <= 0 || w <= 0 || h <= 0) return 1;

@@ -20,6 +20,7 @@ class Canvas : public Component {
 public:
     Canvas();
     ~Canvas() override;
+    void OnAttached() override;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;

@@ -36,8 +36,8 @@ void walk(const Object& o, const Frame& f, F&& visit) {
 std::vector<Canvas*> canvasesInDrawOrder(const Scene& scene) {
     const Camera* cam = Camera::MainOf(scene);
     std::vector<Canvas*> inCamera, overlay;
-    for (Canvas* c : Registry<Canvas>::get().items()) {
-        if (&c->gameObject().scene() != &scene || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    for (Canvas* c : Registry<Canvas>::Of(scene).items()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         (InCameraPass(*c, cam) ? inCamera : overlay).push_back(c);
     }
     auto bySerial = [](const Canvas* a, const Canvas* b) {

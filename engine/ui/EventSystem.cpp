@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UI.h"
@@ -7,7 +8,10 @@
 namespace engine {
 namespace {
 
-Ref<EventSystem> g_current;
+// The scene's most recently enabled event system.
+struct CurrentEventSystem {
+    Ref<EventSystem> system;
+};
 
 // The button that handles a press on `o`: the first active, enabled one on it or above it.
 Button* handlerOf(Object* o) {
@@ -24,12 +28,17 @@ Button* topHandler(Vec2 p) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return g_current.get(); }
+EventSystem* EventSystem::current() {
+    Scene* scene = Scene::Current();
+    auto* slot = scene ? scene->context().Find<CurrentEventSystem>() : nullptr;
+    return slot ? slot->system.get() : nullptr;
+}
 
-void EventSystem::OnEnable() { g_current = this; }
+void EventSystem::OnEnable() { gameObject().scene().context().Get<CurrentEventSystem>().system = this; }
 
 void EventSystem::OnDisable() {
-    if (g_current.get() == this) g_current.reset();
+    auto& slot = gameObject().scene().context().Get<CurrentEventSystem>();
+    if (slot.system.get() == this) slot.system.reset();
     if (Button* b = pressed_.get()) b->pressed_ = false;
     pressed_.reset();
 }

@@ -11,7 +11,7 @@ class Button;
 
 class EventSystem : public Component {
 public:
-    // The most recently enabled event system; nullptr when none is active.
+    // The current scene's most recently enabled event system; nullptr when none is active.
     static EventSystem* current();
     // Whether a raycast target is under the pointer now.
     bool IsPointerOverGameObject() const;

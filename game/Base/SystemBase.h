@@ -1,10 +1,10 @@
 #pragma once
-// Screen controllers: one plain object per screen, made on first use, owning one panel.
-// A screen is open exactly while its panel object is active.
+// Screen controllers: one plain object per screen and scene, made on first use and gone with the
+// scene, owning one panel. A screen is open exactly while its panel object is active.
 #include <functional>
 #include <memory>
 
-#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Base/UIBase.h"
 
@@ -13,12 +13,7 @@ class SystemBase {
 public:
     virtual ~SystemBase() = default;
 
-    static T& Instance() {
-        if (!instance) instance = std::make_unique<T>();
-        return *instance;
-    }
-    // A fresh controller on the next Instance() (a new run in the same process, as in tests).
-    static void ResetInstance() { instance.reset(); }
+    static T& Instance() { return engine::Scene::Require("screen controller").context().template Get<T>(); }
 
     engine::Ref<engine::Object> uiView;
     engine::Ref<engine::RectTransform> uiCenter;
@@ -38,9 +33,6 @@ public:
     }
 
     bool IsOpen() const { return uiView && uiView->activeSelf(); }
-
-private:
-    static inline std::unique_ptr<T> instance;
 };
 
 // The way every controller opens and closes its panel; CloseRunsHideView says whether closing

@@ -14,7 +14,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
-#include "game/UI/Screens.h"
 #include "game/UI/GameBuy/GameBuySystem.h"
 #include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameGuide/GameGuideSystem.h"
@@ -52,7 +51,6 @@ protected:
         engine::Clock::SetOverride(kStartTime);
         engine::Random::InitState(1);
         engine::Log::ClearRecent();
-        ResetScreens();
     }
 
     void TearDown() override {
@@ -62,10 +60,7 @@ protected:
         engine::Clock::SetOverride(std::nullopt);
         engine::Resources::SetRoot("");
         std::filesystem::remove_all(assets);
-        ResetScreens();
     }
-
-    static void ResetScreens() { ResetScreenControllers(); }
 
     // Binds a controller to a fresh panel object of its panel type, closed.
     template <typename System, typename Panel>

@@ -21,7 +21,6 @@
 #include "game/UI/GamePay/GamePaySystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
 #include "game/UI/GameUseItem/GameUseItemSystem.h"
-#include "game/UI/Screens.h"
 #include "tools/sim/SimWorld.h"
 
 // A panel that counts its openings and remembers when the last one happened.
@@ -40,13 +39,7 @@ class PlayWorld : public ::testing::Test {
 protected:
     std::unique_ptr<SimWorld> world;
 
-    void SetUp() override { ResetScreens(); }
-    void TearDown() override {
-        world.reset();
-        ResetScreens();
-    }
-
-    static void ResetScreens() { ResetScreenControllers(); }
+    void TearDown() override { world.reset(); }
 
     // Builds tests/fixtures/play/<name>.json.
     void Load(const std::string& name) {

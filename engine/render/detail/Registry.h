@@ -1,10 +1,12 @@
 #pragma once
-// Live instances of a drawable kind, so a frame need not walk every object to find them.
-// Components add themselves when made and leave when destroyed; each gets a creation serial,
-// the last tie-breaker of the draw order.
+// Live instances of a drawable kind in one scene, so a frame need not walk every object to find
+// them. Components add themselves when attached and leave when destroyed; each gets a creation
+// serial, the last tie-breaker of the draw order.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/Scene.h"
 
 namespace engine::detail {
 
@@ -13,10 +15,7 @@ uint64_t NextSerial();
 template <typename T>
 class Registry {
 public:
-    static Registry& get() {
-        static Registry r;
-        return r;
-    }
+    static Registry& Of(const Scene& scene) { return scene.context().Get<Registry>(); }
     void add(T* t) { items_.push_back(t); }
     void remove(T* t) {
         auto it = std::find(items_.begin(), items_.end(), t);

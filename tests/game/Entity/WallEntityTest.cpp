@@ -46,7 +46,6 @@ protected:
                 << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"70\" height=\"70\"><rect width=\"70\" "
                    "height=\"70\" fill=\"#79d847\"/></svg>";
         Resources::SetRoot(assets.string());
-        Sprite::ClearCache();
         Log::ClearRecent();
         RegisterWallTemplates();
     }
@@ -55,7 +54,6 @@ protected:
         scene.reset();
         Prefs::Use(nullptr);
         Resources::SetRoot("");
-        Sprite::ClearCache();
         std::filesystem::remove_all(assets);
     }
 
