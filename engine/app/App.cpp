@@ -75,6 +75,7 @@ struct App::Impl {
     bool wantHelp = false;
     bool wantVersion = false;
     bool initialised = false;
+    uint32_t seed = 0;  // chosen at Init, given to the scene at Run
     bool quitRequested = false;
     bool paused = false;
     FrameHook hook;
@@ -203,7 +204,7 @@ void App::Init() {
         std::random_device rd;
         seed = rd() ^ static_cast<uint32_t>(Clock::now().time_since_epoch().count());
     }
-    Random::InitState(seed);
+    I.seed = seed;
     Log::Info("{} {} starting; seed {} (repeat with --seed {}); log {}", I.program, TW_VERSION, seed, seed,
               logPath.empty() ? "console only" : logPath);
 
@@ -218,7 +219,12 @@ void App::Init() {
     I.handlersInstalled = true;
 }
 
-int App::Run(Scene& scene) { return impl_->opt.headless ? RunHeadless(scene) : RunWindowed(scene); }
+int App::Run(Scene& scene) {
+    Init();
+    Scene::Use use(scene);  // events and input between frames reach this scene too
+    Random::InitState(impl_->seed);  // the generator is the scene's own
+    return impl_->opt.headless ? RunHeadless(scene) : RunWindowed(scene);
+}
 
 int App::RunHeadless(Scene& scene) {
     auto& I = *impl_;

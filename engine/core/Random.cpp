@@ -1,13 +1,15 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Context.h"
+
 namespace engine::Random {
 namespace {
 // mt19937 is specified bit-exactly by the standard; the distributions are not, so the
 // mapping to ranges is done here to stay identical on every platform.
-std::mt19937& gen() {
-    static std::mt19937 g(20261223u);
-    return g;
-}
+struct State {
+    std::mt19937 g{20261223u};
+};
+std::mt19937& gen() { return Context::Current().Get<State>().g; }
 }  // namespace
 
 void InitState(uint32_t seed) { gen().seed(seed); }

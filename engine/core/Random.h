@@ -1,5 +1,6 @@
 #pragma once
-// The one random generator of the game. Seeded, so tests and replays repeat exactly.
+// The one random generator of the game, one per scene (a fresh scene starts from the same
+// default seed). Seeded, so tests and replays repeat exactly.
 // Integer ranges exclude the top; float ranges include both ends.
 #include <cstdint>
 #include <random>

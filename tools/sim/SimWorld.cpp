@@ -67,10 +67,10 @@ json blockJson(const ShapeEntity& s, Vec3 base) {
 }  // namespace
 
 SimWorld::SimWorld(const SimOptions& options) : options_(options) {
-    Random::InitState(options.seed);
     Prefs::Use(PreferenceStore::Open(options.prefs.empty() ? PreferenceStore::kInMemory : options.prefs));
     Screen::SetSize(options.screenWidth, options.screenHeight);
     scene_ = std::make_unique<Scene>();
+    Random::InitState(options.seed);
     Platform::Use(std::make_unique<ScriptedPlatform>());
     Input::Reset();
     Input::Attach(*scene_);

@@ -212,6 +212,7 @@ TEST_F(TweenTest, KillByTargetAndTagAndEndlessLoops) {
 }
 
 TEST(RandomTest, SeededRangesRepeatAndStayInBounds) {
+    Scene scene;  // the generator belongs to a scene
     Random::InitState(7);
     std::vector<float> first;
     for (int i = 0; i < 100; ++i) {
