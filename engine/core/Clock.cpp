@@ -5,16 +5,23 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Scene.h"
+
 namespace engine::Clock {
 namespace {
-std::optional<int64_t>& override_() {
-    static std::optional<int64_t> o;
-    return o;
+// A scene (a test's) may fix its own "now".
+struct Override {
+    std::optional<int64_t> at;
+};
+std::optional<int64_t> override_() {
+    const Scene* s = Scene::Current();
+    const Override* o = s ? s->context().Find<Override>() : nullptr;
+    return o ? o->at : std::nullopt;
 }
 }  // namespace
 
 int64_t NowUnixSeconds() {
-    if (override_()) return *override_();
+    if (auto o = override_()) return *o;
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -26,7 +33,7 @@ std::string TodayLocal() {
     return fmt::format("{:04}{:02}{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
-void SetOverride(std::optional<int64_t> unixSeconds) { override_() = unixSeconds; }
+void SetOverride(std::optional<int64_t> unixSeconds) { Context::Current().Get<Override>().at = unixSeconds; }
 
-void Advance(int64_t seconds) { override_() = NowUnixSeconds() + seconds; }
+void Advance(int64_t seconds) { SetOverride(NowUnixSeconds() + seconds); }
 }  // namespace engine::Clock

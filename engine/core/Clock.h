@@ -9,7 +9,7 @@ namespace engine::Clock {
 int64_t NowUnixSeconds();
 // Local calendar date of NowUnixSeconds() as "yyyyMMdd".
 std::string TodayLocal();
-// Fix "now" to a value (tests); nullopt returns to the system clock.
+// Fix the current scene's "now" to a value (tests); nullopt returns to the system clock.
 void SetOverride(std::optional<int64_t> unixSeconds);
 void Advance(int64_t seconds);  // moves an override forward (sets one from the system clock first)
 }  // namespace engine::Clock

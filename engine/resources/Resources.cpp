@@ -17,10 +17,10 @@ namespace engine {
 
 namespace Resources {
 namespace {
-std::string& rootRef() {
-    static std::string root;
-    return root;
-}
+// A scene may read its assets from a folder of its own (a test's); the others share the default.
+struct SceneRoot {
+    std::string root;
+};
 
 std::string exeDir() {
     std::error_code ec;
@@ -50,11 +50,13 @@ bool safeRelative(std::string_view path) {
 }
 }  // namespace
 
-void SetRoot(std::string root) { rootRef() = std::move(root); }
+void SetRoot(std::string root) { Context::Current().Get<SceneRoot>().root = std::move(root); }
 
 const std::string& Root() {
-    if (rootRef().empty()) rootRef() = findRoot();
-    return rootRef();
+    if (const Scene* s = Scene::Current())
+        if (const auto* r = s->context().Find<SceneRoot>(); r && !r->root.empty()) return r->root;
+    static const std::string fallback = findRoot();
+    return fallback;
 }
 
 std::string Resolve(std::string_view path) {

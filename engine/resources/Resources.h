@@ -2,8 +2,8 @@
 // Resources by path: text assets from the assets folder, and object templates registered in code.
 //
 // Text: Resources::LoadText("Config/level7") reads <assets>/Config/level7.json (or .txt, or the
-// exact name). The assets folder is, in order: SetRoot(), $TINTWAY_ASSETS, ./assets beside the
-// executable, the source tree's assets.
+// exact name). The assets folder is, in order: the current scene's SetRoot(), $TINTWAY_ASSETS,
+// ./assets beside the executable, the source tree's assets.
 // Templates: Templates::Register("shapebf/Shape7", builder); Instantiate("shapebf/Shape7", parent)
 // builds a fresh copy; Awake/OnEnable run once the whole copy exists.
 #include <cstddef>

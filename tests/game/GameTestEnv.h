@@ -57,8 +57,6 @@ protected:
         scene.reset();
         engine::Platform::Use(nullptr);
         engine::Prefs::Use(nullptr);
-        engine::Clock::SetOverride(std::nullopt);
-        engine::Resources::SetRoot("");
         std::filesystem::remove_all(assets);
     }
 

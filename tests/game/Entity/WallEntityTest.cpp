@@ -53,7 +53,6 @@ protected:
     void TearDown() override {
         scene.reset();
         Prefs::Use(nullptr);
-        Resources::SetRoot("");
         std::filesystem::remove_all(assets);
     }
 
