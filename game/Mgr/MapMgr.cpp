@@ -134,16 +134,17 @@ void MapMgr::StopShake() {
     StopCoroutine(shakeCoro);
 }
 
+// A shake is a fixed number of steps, one frame each (the wait is shorter than a frame). Counted
+// as a whole number: adding 0.05 up to 1.8 in floating point lands just short and takes a 37th.
 Routine MapMgr::Shake() {
-    float step = 0;
+    constexpr int kShakeSteps = 36;
     originalPosition = transform().localPosition();
     co_await WaitSeconds{0.001};
-    while (step < 1.8f) {
+    for (int step = 0; step < kShakeSteps; ++step) {
         const float a = Random::Range(-1.5f, 1.5f);
         const float b = Random::Range(-0.6f, 0.6f);
         transform().setLocalPosition(originalPosition + Vec3{a * shakeAmount, b * shakeAmount, 0});
         co_await WaitSeconds{0.001};
-        step += 0.05f;
         shakeAmount *= decreaseFactor;
         if (shakeAmount < 0.02f) shakeAmount = 0;
     }
