@@ -289,10 +289,14 @@ void ShapeEntity::ShowRestrict(int _cost) {
     } else if (bEmbedded == 1) {
         show(childroot, false);
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0;
+    RefreshMoveShape();
 }
 
 // ---- ice, locks, ropes ----
+
+void ShapeEntity::RefreshMoveShape() {
+    bMoveShape = !IsCoverShape() && mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !IsCovered();
+}
 
 void ShapeEntity::DecreaseFreeze(int /*num*/) {
     if (IsCovered()) return;
@@ -307,7 +311,7 @@ void ShapeEntity::DecreaseFreeze(int /*num*/) {
             setText(uFreezeCount, CountLabel(bFreeze));
         }
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0;
+    RefreshMoveShape();
 }
 
 void ShapeEntity::DecreaseLock(int /*num*/) {
@@ -322,7 +326,7 @@ void ShapeEntity::DecreaseLock(int /*num*/) {
             setText(uLockCount, std::to_string(bLock));
         }
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !covered;
+    RefreshMoveShape();
 }
 
 void ShapeEntity::DecreaseRope(int num) {
@@ -341,7 +345,7 @@ void ShapeEntity::DecreaseRope(int num) {
         if (covered) show(uRopeRoot, false);
         bRope = static_cast<int>(mRopeDic.size());
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !covered;
+    RefreshMoveShape();
 }
 
 // ---- bomb ----

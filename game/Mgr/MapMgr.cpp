@@ -4,16 +4,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "game/Base/BoardHolds.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Shape/LevelConfigReader.h"
-#include "game/UI/GameBuy/GameBuySystem.h"
-#include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
-#include "game/UI/GamePause/GamePauseSystem.h"
-#include "game/UI/GamePay/GamePaySystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
-#include "game/UI/GameUseItem/GameUseItemSystem.h"
 
 using namespace engine;
 
@@ -105,10 +101,7 @@ Routine MapMgr::RunGameKeepTime() {
     GameLevelSystem::Instance().StartRunTimeCorotinue();
     while (bStart && GameRunTime > 0) {
         co_await WaitSeconds{1.0};
-        const bool held = GameBuySystem::Instance().IsOpen() || GameCostSystem::Instance().IsOpen() ||
-                          GamePauseSystem::Instance().IsOpen() || GamePaySystem::Instance().IsOpen() ||
-                          GameReviveSystem::Instance().IsOpen() || GameUseItemSystem::Instance().IsOpen();
-        if (!held) --GameRunTime;
+        if (!ClockHoldingScreens::AnyOpen()) --GameRunTime;
     }
     co_await WaitSeconds{0.1};
     if (bStart && GameRunTime <= 0 && gameRunState == GameRunState::None) {
