@@ -16,6 +16,7 @@
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Templates/GameTemplates.h"
+#include "game/Tools/VibrationHelper.h"
 
 using namespace engine;
 
@@ -100,6 +101,8 @@ void BuildBoardScene(Scene& scene) {
     scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
     scene.CreateObject("GameConfig")->AddComponent<GameConfig>();
     scene.CreateObject("MapMgr")->AddComponent<MapMgr>();
+    // Asks for the vibrator permission when it starts; the board and its blocks vibrate through it.
+    scene.CreateObject("VibrationHelper")->AddComponent<VibrationHelper>();
 }
 
 bool StartBoardLevel(int n) {

@@ -30,17 +30,6 @@ int storedLevel() {
     return cfg ? static_cast<int>(cfg->GameLevelID) : 0;
 }
 
-// The side a door piece stands on, 0 for walls.
-int doorSide(int wallType) {
-    switch (wallType) {
-        case 11: case 15: case 19: return 1;
-        case 12: case 16: case 20: return 2;
-        case 9: case 13: case 17: return 3;
-        case 10: case 14: case 18: return 4;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 Object* LevelsEntity::Group(const char* name) const {
@@ -168,9 +157,8 @@ void LevelsEntity::CreateWall(std::vector<CWallData>& wallDatas) {
         else if (contains(name, "wall-RightUp")) pos = {trunc(x) + 0.83f, trunc(y) + 0.83f, z};
         piece->transform().setLocalPosition(pos);
         if (auto* we = piece->GetComponent<WallEntity>()) we->InitWall(&w);
-        if (int side = doorSide(w.WallType)) cDoorObject[side].emplace_back(piece);
-        if (w.bLock >= 1 && ((w.WallType >= 9 && w.WallType <= 12) || (w.WallType >= 17 && w.WallType <= 20)))
-            cLockObject.emplace_back(piece);
+        if (int side = static_cast<int>(DoorSideOfType(w.WallType))) cDoorObject[side].emplace_back(piece);
+        if (w.bLock >= 1 && IsLockableDoorType(w.WallType)) cLockObject.emplace_back(piece);
     }
 }
 
@@ -211,7 +199,7 @@ void LevelsEntity::CreateShape(std::vector<CTreeData>& shapeDatas) {
         auto* se = block->GetComponent<ShapeEntity>();
         if (se) se->InitShape(&rec, true);
         cShapeObject.emplace_back(block);
-        if (se && rec.ShapeID > 23) covers.emplace_back(se);
+        if (se && IsCoverShapeId(rec.ShapeID)) covers.emplace_back(se);
     }
     if (covers.empty()) return;
     for (auto& b : cShapeObject) {

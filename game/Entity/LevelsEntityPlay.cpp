@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UI.h"
+#include "game/Base/BoardHolds.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Entity/ObsEntity.h"
 #include "game/Entity/ShapeEntity.h"
@@ -15,14 +16,8 @@
 #include "game/Entity/WallEntity.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/MapMgr.h"
-#include "game/UI/GameBuy/GameBuySystem.h"
-#include "game/UI/GameCostHP/GameCostSystem.h"
-#include "game/UI/GameGuide/GameGuideSystem.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/GameOver/GameOverSystem.h"
-#include "game/UI/GamePause/GamePauseSystem.h"
-#include "game/UI/GameRevive/GameReviveSystem.h"
-#include "game/UI/GameUseItem/GameUseItemSystem.h"
 
 using namespace engine;
 
@@ -30,11 +25,6 @@ namespace {
 
 ShapeEntity* shapeOf(const Ref<Object>& o) { return o ? o->GetComponent<ShapeEntity>() : nullptr; }
 WallEntity* wallOf(const Ref<Object>& o) { return o ? o->GetComponent<WallEntity>() : nullptr; }
-
-bool lockable(const WallEntity* w) {
-    const int t = w && w->cWall ? w->cWall->WallType : 0;
-    return (t >= 9 && t <= 12) || (t >= 17 && t <= 20);
-}
 
 bool contains(const std::vector<Ref<Object>>& list, const Object* o) {
     return std::any_of(list.begin(), list.end(), [o](const Ref<Object>& r) { return r.get() == o; });
@@ -59,11 +49,7 @@ bool LevelsEntity::TouchOnLevelButton(Vec2 screen) const {
 void LevelsEntity::Update() {
     MapMgr* map = MapMgr::Instance();
     if (!map || !map->bStart || map->GameRunTime <= 0) return;
-    if (GamePauseSystem::Instance().IsOpen() || GameCostSystem::Instance().IsOpen() ||
-        GameBuySystem::Instance().IsOpen() || GameOverSystem::Instance().IsOpen() ||
-        GameGuideSystem::Instance().IsOpen() || GameReviveSystem::Instance().IsOpen() ||
-        GameUseItemSystem::Instance().IsOpen())
-        return;
+    if (TouchBlockingScreens::AnyOpen()) return;
     const Vec2 screen = Input::mousePosition();
     Camera* cam = uiCamera ? uiCamera.get() : Camera::main();
     if (!cam) return;
@@ -109,7 +95,7 @@ void LevelsEntity::Update() {
         if (useItem != UseItemType::None) {
             const int colour = held->cTree ? held->cTree->ColorID : 0;
             const int shape = held->cTree ? held->cTree->ShapeID : 0;
-            if (colour != 11 && (shape < 24 || useItem != UseItemType::Hairdrye)) {
+            if (colour != kGreyColour && (!IsCoverShapeId(shape) || useItem != UseItemType::Hairdrye)) {
                 map->vecHeammerEndPoint = t;
                 UseItem();
             } else {
@@ -181,10 +167,10 @@ void LevelsEntity::ChackChildShape() {
     for (auto& o : cShapeObject) {
         auto* s = shapeOf(o);
         if (!s) continue;
-        if (s->cTree && s->cTree->ColorID != 11) return;
+        if (s->cTree && s->cTree->ColorID != kGreyColour) return;
         if (s->bEmbedded == 2 && s->bMainAdhesion == 1)
             for (auto& c : s->bChildEmbedded)
-                if (auto* cs = shapeOf(c); cs && cs->cTree && cs->cTree->ColorID != 11) return;
+                if (auto* cs = shapeOf(c); cs && cs->cTree && cs->cTree->ColorID != kGreyColour) return;
     }
     if (MapMgr* map = MapMgr::Instance()) {
         map->bStart = false;
@@ -250,7 +236,7 @@ Routine LevelsEntity::WaiteHideHairdrye() {
 void LevelsEntity::ReflushCoverShape(int _cost) {
     auto blocks = cShapeObject;
     for (auto& o : blocks)
-        if (auto* s = shapeOf(o); s && s->cTree && s->cTree->ShapeID > 23) s->StartCoroutine(s->CoverShapeCost(_cost));
+        if (auto* s = shapeOf(o); s && s->IsCoverShape()) s->StartCoroutine(s->CoverShapeCost(_cost));
 }
 
 void LevelsEntity::ReflushCoverShapeCount() { ReflushCoverShape(1); }
@@ -290,7 +276,7 @@ Object* LevelsEntity::JumpNext(bool bright, int dir, Object* dor, bool jump) {
         WallEntity* w = wallOf(d);
         if (!w) continue;
         w->bLockRight = bright;
-        if (!lockable(w)) continue;
+        if (!w->IsLockable()) continue;
         const float pos = alongSide(*d, dir);
         float key;  // smaller is better
         if (!jump) {
@@ -420,7 +406,7 @@ void LevelsEntity::ReflushBoomAddTime(int tim) {
     };
     for (auto& o : blocks) {
         auto* s = shapeOf(o);
-        if (!s || !s->cTree || s->cTree->ShapeID > 23) continue;
+        if (!s || !s->cTree || s->IsCoverShape()) continue;
         refill(*s);
         // A carrier's hidden child is no linked child: its bomb keeps its own seconds.
         if (s->bEmbedded == 2)

@@ -17,8 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kLastBlock = 23;
-
 void Show(const Ref<Object>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
@@ -84,7 +82,7 @@ void ShapeEntity::InitShape(CTreeData* cTreeData, bool bMain) {
     mCoverParent.clear();
     Show(uLight, false);
 
-    if (rec.ShapeID <= kLastBlock && rec.ColorID >= 1 && uimgColor.size() >= static_cast<size_t>(rec.ColorID) &&
+    if (!IsCoverShapeId(rec.ShapeID) && rec.ColorID >= 1 && uimgColor.size() >= static_cast<size_t>(rec.ColorID) &&
         spriteRenderer)
         spriteRenderer->sprite = uimgColor[rec.ColorID - 1];
 
@@ -184,7 +182,7 @@ void ShapeEntity::InitShape(CTreeData* cTreeData, bool bMain) {
     if (!levelEntity)
         if (MapMgr* mgr = MapMgr::Instance(); mgr && mgr->LevObj) levelEntity = mgr->LevObj->GetComponent<LevelsEntity>();
 
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze < 1;
+    RefreshMoveShape();
 
     InitPoint = transform().localPosition();
     if (const BlockShapeMapQuib* entry = GameLevelConfigQuib::FindShape(rec.ShapeID)) {
@@ -253,13 +251,12 @@ void ShapeEntity::InitShape(CTreeData* cTreeData, bool bMain) {
         Show(childroot, false);
     }
 
-    if (rec.ShapeID <= kLastBlock) {
+    if (!IsCoverShapeId(rec.ShapeID)) {
         Show(uCoverCount, false);
         mCoverCount = 0;
         return;
     }
     bOverTouch = true;
-    bMoveShape = false;
     if (uCoverCount) {
         mCoverCount = rec.CoverCount;
         Show(uCoverCount, true);

@@ -156,7 +156,10 @@ public:
     // True when the block was removed.
     bool TakeOutDebuffHairdrye(int colorID);
 
-    bool IsCoverShape() const { return cTree && cTree->ShapeID > 23; }
+    bool IsCoverShape() const { return cTree && IsCoverShapeId(cTree->ShapeID); }
+    // The pick-up rule, run after set-up, uncovering and every debuff step: no rope, lock or ice
+    // left, not covered, and never a cover shape.
+    void RefreshMoveShape();
 
 private:
     // Connectors from `mine` (this block's cells) toward `other`'s touching cells, from `used` on.

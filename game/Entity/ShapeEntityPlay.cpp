@@ -217,7 +217,6 @@ ExitShapeDirection ShapeEntity::ChackAgreeDoor() {
                 auto* w = door ? door->GetComponent<WallEntity>() : nullptr;
                 if (!w || !w->cWall) continue;
                 const auto& cells = w->pointVer3s;
-                const int type = w->cWall->WallType;
                 if (w->bFreeze > 0) continue;
                 if (w->cWall->ColorID != colour) continue;
                 if (static_cast<int>(cells.size()) < (isTopOrBottom(side) ? Width : Height)) continue;
@@ -226,8 +225,7 @@ ExitShapeDirection ShapeEntity::ChackAgreeDoor() {
                 const bool onLine = side == 1 ? Y == ref.y - Height + 1 : side == 2 ? Y == ref.y : side == 3 ? ref.x <= X : ref.x >= X;
                 if (!onLine) continue;
                 if (w->bLock || w->bLockState) continue;
-                const bool star = type >= 17 && type <= 20, mech = type >= 13 && type <= 16;
-                if (bStar ? !star : (mech && !(w->bOpenDoor && !w->bOpenState))) continue;
+                if (bStar ? !w->IsStar() : (w->IsMechanical() && !(w->bOpenDoor && !w->bOpenState))) continue;
                 const int k = isTopOrBottom(side) ? 1 : 2;
                 if (!ChachDoorContainShape(C, GetDoorMinMax(cells, k), k)) continue;
                 if (!ChackDoorShapeDistance(cells, C, side)) continue;

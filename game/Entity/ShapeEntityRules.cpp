@@ -7,16 +7,13 @@
 #include "engine/render/WorldText.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
+#include "game/Base/BoardHolds.h"
 #include "game/Base/CountLabel.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Entity/ShapeEntity.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Tools/EffectBoom.h"
-#include "game/UI/GameBuy/GameBuySystem.h"
-#include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameOver/GameOverSystem.h"
-#include "game/UI/GamePause/GamePauseSystem.h"
-#include "game/UI/GamePay/GamePaySystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
 
 using namespace engine;
@@ -292,10 +289,14 @@ void ShapeEntity::ShowRestrict(int _cost) {
     } else if (bEmbedded == 1) {
         show(childroot, false);
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0;
+    RefreshMoveShape();
 }
 
 // ---- ice, locks, ropes ----
+
+void ShapeEntity::RefreshMoveShape() {
+    bMoveShape = !IsCoverShape() && mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !IsCovered();
+}
 
 void ShapeEntity::DecreaseFreeze(int /*num*/) {
     if (IsCovered()) return;
@@ -310,7 +311,7 @@ void ShapeEntity::DecreaseFreeze(int /*num*/) {
             setText(uFreezeCount, CountLabel(bFreeze));
         }
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0;
+    RefreshMoveShape();
 }
 
 void ShapeEntity::DecreaseLock(int /*num*/) {
@@ -325,7 +326,7 @@ void ShapeEntity::DecreaseLock(int /*num*/) {
             setText(uLockCount, std::to_string(bLock));
         }
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !covered;
+    RefreshMoveShape();
 }
 
 void ShapeEntity::DecreaseRope(int num) {
@@ -344,7 +345,7 @@ void ShapeEntity::DecreaseRope(int num) {
         if (covered) show(uRopeRoot, false);
         bRope = static_cast<int>(mRopeDic.size());
     }
-    bMoveShape = mRopeDic.empty() && bLock <= 0 && bFreeze <= 0 && !covered;
+    RefreshMoveShape();
 }
 
 // ---- bomb ----
@@ -363,8 +364,9 @@ Routine ShapeEntity::BoomCountDownTime() {
     co_await NextFrame{};
     show(uBoom, true);
     show(uBoomTime, true);
-    Object* labelObj = uBoomTime.get();
-    WorldText* label = labelObj ? labelObj->GetComponent<WorldText>() : nullptr;
+    // The label may go while the routine waits: held by reference and checked after every wait.
+    const Ref<Object> labelObj = uBoomTime;
+    const Ref<WorldText> label(labelObj ? labelObj->GetComponent<WorldText>() : nullptr);
     if (label) label->color = Color{1, 1, 1, 1};
     const Vec3 s0 = labelObj ? labelObj->transform().localScale() : Vec3{1, 1, 1};
     const Color c0 = label ? label->color : Color::white();
@@ -372,20 +374,16 @@ Routine ShapeEntity::BoomCountDownTime() {
     while (bBoom > 0 && !levelOver()) {
         if (labelObj) labelObj->transform().setLocalScale(s0);
         co_await WaitSeconds{1.0};
-        const bool held = GameBuySystem::Instance().IsOpen() || GameCostSystem::Instance().IsOpen() ||
-                          GamePauseSystem::Instance().IsOpen() || GamePaySystem::Instance().IsOpen() ||
-                          GameReviveSystem::Instance().IsOpen();
-        if (held) continue;
+        if (BombHoldingScreens::AnyOpen()) continue;
         --bBoom;
         setText(uBoomTime, std::to_string(bBoom));
         if (bBoom <= 10 && !pulsing && labelObj && label) {
             pulsing = true;
-            Tweens::Kill(labelObj);
-            Ref<WorldText> lt(label);
-            auto colourTo = [lt](Color to) {
-                return Tweens::To(lt.get(), std::function<Color()>([lt] { return lt ? lt->color : Color::white(); }),
-                                  std::function<void(Color)>([lt](Color c) {
-                                      if (lt) lt->color = c;
+            Tweens::Kill(labelObj.get());
+            auto colourTo = [label](Color to) {
+                return Tweens::To(label.get(), std::function<Color()>([label] { return label ? label->color : Color::white(); }),
+                                  std::function<void(Color)>([label](Color c) {
+                                      if (label) label->color = c;
                                   }),
                                   to, 0.25f);
             };
@@ -394,10 +392,10 @@ Routine ShapeEntity::BoomCountDownTime() {
                 .Join(colourTo({1, 0, 0, 1}))
                 .Append(Tweens::DOScale(labelObj->transform(), s0, 0.25f))
                 .Join(colourTo(c0));
-            seq.SetLoops(-1, LoopType::Restart).SetTarget(labelObj);
+            seq.SetLoops(-1, LoopType::Restart).SetTarget(labelObj.get());
         }
     }
-    if (labelObj) Tweens::Kill(labelObj);
+    if (labelObj) Tweens::Kill(labelObj.get());
     show(uBoomTime, false);
     if (!levelOver()) {
         auto& revive = GameReviveSystem::Instance();

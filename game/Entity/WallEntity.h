@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Base/GameEnums.h"
 #include "game/Shape/LevelConfig.h"
 
 class WallEntity : public engine::Component {
@@ -43,9 +44,10 @@ public:
     void ShowEffect(int exitShape, int width, int height, const std::vector<engine::Vec2Int>& points,
                     engine::Object* gameObject);
 
-    bool IsDoor() const { return cWall && cWall->WallType >= 9 && cWall->WallType <= 20; }
-    bool IsMechanical() const { return cWall && cWall->WallType >= 13 && cWall->WallType <= 16; }
-    bool IsStar() const { return cWall && cWall->WallType >= 17 && cWall->WallType <= 20; }
+    bool IsDoor() const { return cWall && IsDoorType(cWall->WallType); }
+    bool IsMechanical() const { return cWall && IsMechanicalDoorType(cWall->WallType); }
+    bool IsStar() const { return cWall && IsStarDoorType(cWall->WallType); }
+    bool IsLockable() const { return cWall && IsLockableDoorType(cWall->WallType); }
 };
 
 // The exit effect a door spawns: one part per door cell; removes itself after a moment.

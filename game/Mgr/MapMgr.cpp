@@ -4,16 +4,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "game/Base/BoardHolds.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Shape/LevelConfigReader.h"
-#include "game/UI/GameBuy/GameBuySystem.h"
-#include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
-#include "game/UI/GamePause/GamePauseSystem.h"
-#include "game/UI/GamePay/GamePaySystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
-#include "game/UI/GameUseItem/GameUseItemSystem.h"
 
 using namespace engine;
 
@@ -105,10 +101,7 @@ Routine MapMgr::RunGameKeepTime() {
     GameLevelSystem::Instance().StartRunTimeCorotinue();
     while (bStart && GameRunTime > 0) {
         co_await WaitSeconds{1.0};
-        const bool held = GameBuySystem::Instance().IsOpen() || GameCostSystem::Instance().IsOpen() ||
-                          GamePauseSystem::Instance().IsOpen() || GamePaySystem::Instance().IsOpen() ||
-                          GameReviveSystem::Instance().IsOpen() || GameUseItemSystem::Instance().IsOpen();
-        if (!held) --GameRunTime;
+        if (!ClockHoldingScreens::AnyOpen()) --GameRunTime;
     }
     co_await WaitSeconds{0.1};
     if (bStart && GameRunTime <= 0 && gameRunState == GameRunState::None) {
@@ -134,16 +127,17 @@ void MapMgr::StopShake() {
     StopCoroutine(shakeCoro);
 }
 
+// A shake is a fixed number of steps, one frame each (the wait is shorter than a frame). Counted
+// as a whole number: adding 0.05 up to 1.8 in floating point lands just short and takes a 37th.
 Routine MapMgr::Shake() {
-    float step = 0;
+    constexpr int kShakeSteps = 36;
     originalPosition = transform().localPosition();
     co_await WaitSeconds{0.001};
-    while (step < 1.8f) {
+    for (int step = 0; step < kShakeSteps; ++step) {
         const float a = Random::Range(-1.5f, 1.5f);
         const float b = Random::Range(-0.6f, 0.6f);
         transform().setLocalPosition(originalPosition + Vec3{a * shakeAmount, b * shakeAmount, 0});
         co_await WaitSeconds{0.001};
-        step += 0.05f;
         shakeAmount *= decreaseFactor;
         if (shakeAmount < 0.02f) shakeAmount = 0;
     }

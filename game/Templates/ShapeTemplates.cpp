@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/resources/Resources.h"
+#include "game/Base/GameEnums.h"
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Entity/ShapeEntity.h"
 
@@ -24,10 +25,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kFirstShape = 1;
-constexpr int kLastBlock = 23;  // 24.. are cover shapes
-constexpr int kLastShape = 65;
-constexpr int kColours = 13;
 constexpr int kRopeParts = 6;
 constexpr int kConnectorsPerCell = 4;  // one per side: enough for any neighbour layout
 constexpr float kCellCollider = 0.9f;
@@ -84,7 +81,7 @@ const OverlaySprites& Overlays() {
         o.light = Sprite::Load("sprites/overlays/light");
         o.heng = Sprite::Load("sprites/overlays/adhesion_h");
         o.shu = Sprite::Load("sprites/overlays/adhesion_v");
-        for (int c = 1; c <= kColours; ++c)
+        for (int c = 1; c <= kLastColour; ++c)
             o.child.push_back(Sprite::Load("sprites/overlays/child_c" + std::to_string(c)));
         return o;
     }();
@@ -95,8 +92,8 @@ void LoadSprites(ShapeLayout& L) {
     if (L.loaded) return;
     L.loaded = true;
     const std::string s = std::to_string(L.id);
-    if (L.id <= kLastBlock) {
-        for (int c = 1; c <= kColours; ++c)
+    if (!IsCoverShapeId(L.id)) {
+        for (int c = 1; c <= kLastColour; ++c)
             L.colours.push_back(Sprite::Load("sprites/blocks/shape" + s + "_c" + std::to_string(c)));
         L.art = L.colours.front();
     } else {
@@ -203,7 +200,7 @@ WorldText* Label(Object& o, int order, float fontSize) {
 void Build(Object& root, ShapeLayout& L) {
     LoadSprites(L);
     const OverlaySprites& S = Overlays();
-    const bool cover = L.id > kLastBlock;
+    const bool cover = IsCoverShapeId(L.id);
     const Orders& z = cover ? kCoverOrders : kBlockOrders;
     const Vec3 mid = At(L.middle);
 
@@ -315,7 +312,7 @@ void Build(Object& root, ShapeLayout& L) {
 }  // namespace
 
 void RegisterShapeTemplates() {
-    for (int id = kFirstShape; id <= kLastShape; ++id) {
+    for (int id = kFirstBlockShape; id <= kLastShape; ++id) {
         const BlockShapeMapQuib* entry = GameLevelConfigQuib::FindShape(id);
         if (!entry || entry->lisPos.empty()) continue;
         std::shared_ptr<ShapeLayout> layout = MakeLayout(id, *entry);

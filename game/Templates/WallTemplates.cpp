@@ -10,6 +10,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
+#include "game/Base/GameEnums.h"
 #include "game/Entity/WallEntity.h"
 #include "game/Mgr/MapMgr.h"
 
@@ -21,7 +22,6 @@ constexpr float kThickness = 0.64f;  // side walls and doors, across the frame
 constexpr float kCorner = 0.66f;
 constexpr int kMaxWallLength = 12;
 constexpr int kMaxDoorLength = 3;
-constexpr int kDoorColours = 13;
 
 // Sorting orders of the frame and what is drawn on it.
 constexpr int kWallOrder = 3;
@@ -85,7 +85,7 @@ void BuildDoor(Object& root, const Side& side, int n) {
     Object& door = Child(root, "door");
     w->uiDoor = &door;
     w->spriteRenderer = AddArt(door, "doors/door" + len + "_c1", size, kDoorOrder);
-    for (int c = 1; c <= kDoorColours; ++c) w->spritesimg.push_back(Art("doors/door" + len + "_c" + std::to_string(c)));
+    for (int c = 1; c <= kLastColour; ++c) w->spritesimg.push_back(Art("doors/door" + len + "_c" + std::to_string(c)));
 
     Object& star = Child(root, "star");
     AddArt(star, "doors/star" + len, size, kDoorMarkOrder);
@@ -199,7 +199,7 @@ void RegisterWallTemplates() {
     static constexpr const char* kLengthWords[] = {"one", "two", "three"};
     for (const Side& side : kSides)
         for (int n = 1; n <= kMaxDoorLength; ++n)
-            for (int c = 1; c <= kDoorColours; ++c)
+            for (int c = 1; c <= kLastColour; ++c)
                 Templates::Register("effect/" + std::string(side.name) + kLengthWords[n - 1] + std::to_string(c),
                                     [side, n, c](Object& root) { BuildExitEffect(root, side, n, c); });
 }

@@ -338,6 +338,20 @@ TEST_F(Bomb, PauseScreenHoldsTheCountdown) {
     EXPECT_EQ(revive->shown, 1);
 }
 
+// The countdown holds its label across each second's wait: a label gone by then is skipped, and
+// the count still runs out.
+TEST_F(Bomb, CountdownOutlivesItsLabel) {
+    FirstTouch();
+    world->Seconds(0.5);
+    ASSERT_TRUE(bomb->uBoomTime);
+    engine::Destroy(bomb->uBoomTime.get());
+    world->Seconds(2.0);
+    EXPECT_EQ(bomb->bBoom, 1);
+    world->Seconds(1.1);
+    EXPECT_EQ(bomb->bBoom, 0);
+    EXPECT_EQ(revive->shown, 1);
+}
+
 TEST_F(Bomb, ExplosionShakesTheBoardThenShowsTheResult) {
     CountingPanel* over = Bind<GameOverSystem>("GameOver");
     FirstTouch();

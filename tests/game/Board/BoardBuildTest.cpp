@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WorldText.h"
+#include "game/Base/GameScene.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Entity/ShapeEntity.h"
 #include "game/Entity/WallEntity.h"
@@ -203,6 +204,14 @@ TEST_F(BoardBuildTest, ADoorOfTheWallColourAndAFrozenDoorsCount) {
     ASSERT_TRUE(door->uishuliang);
     EXPECT_EQ(door->uishuliang->GetComponent<WorldText>()->text, "<sprite=1><sprite=2>");
     Frames(2);  // it draws without a colour sprite and nothing breaks
+}
+
+using BoardSceneTest = GameTestEnv;
+
+TEST_F(BoardSceneTest, AsksForTheVibrationPermissionOnItsFirstFrame) {
+    BuildBoardScene(*scene);
+    Frames(1);
+    EXPECT_EQ(platform->permissionRequests, std::vector<std::string>{"android.permission.VIBRATE"});
 }
 
 }  // namespace

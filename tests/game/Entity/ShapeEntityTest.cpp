@@ -236,6 +236,10 @@ TEST_F(ShapeEntityTest, CoverShapeIsNeverPickableAndShowsItsCount) {
     EXPECT_EQ(s->mCoverCount, 4);
     EXPECT_TRUE(s->uCoverCount->activeSelf());
     EXPECT_EQ(TextOf(s->uCoverCount), "<sprite=4>");
+    // A key or scissors leaving runs the lock and rope steps on every block, covers included.
+    s->DecreaseLock(1);
+    s->DecreaseRope(3);
+    EXPECT_FALSE(s->bMoveShape);
 
     CTreeData& bare = Record(30, 0, 0, 0);
     bare.CoverCount = 2;

@@ -155,8 +155,7 @@ TEST_F(MapMgrTest, ShakeRunsThirtySixStepsAndComesHome) {
         if (map->transform().localPosition() != Vec3{0, 0, 0}) ++moved;
     }
     EXPECT_FALSE(map->shaking());
-    EXPECT_GE(moved, 30);
-    EXPECT_LE(moved, 37);
+    EXPECT_EQ(moved, 36) << "one displaced frame per step";
     EXPECT_EQ(map->transform().localPosition(), (Vec3{0, 0, 0}));
 }
 
