@@ -92,6 +92,31 @@ TEST_F(TweenFixture, EndlessSequenceFiresLoopBoundaryCallbacksEveryLoop) {
     }
 }
 
+TEST_F(TweenFixture, YoyoSequencePlaysBackAndFiresOncePerLoop) {
+    Object* a = scene.CreateObject("a");
+    int moved = 0, ends = 0, done = 0;
+    auto seq = Tweens::NewSequence();
+    seq.Append(Tweens::DOLocalMove(a->transform(), {2, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++moved; }))
+        .Append(Tweens::DOLocalMove(a->transform(), {4, 0, 0}, 0.5f).SetEase(Ease::Linear))
+        .AppendCallback([&] { ++ends; });
+    seq.SetLoops(3, LoopType::Yoyo).OnComplete([&] { ++done; });
+    frames(45);
+    EXPECT_NEAR(x(a), 3, 0.05);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(moved, 1);
+    frames(60);  // 0.75 s back from the end: inside the first tween, played backwards
+    EXPECT_NEAR(x(a), 1, 0.05);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(moved, 2);
+    frames(20);  // back at the start, then forwards again
+    EXPECT_NEAR(x(a), 0.3, 0.1);
+    frames(60);
+    EXPECT_FLOAT_EQ(x(a), 4);
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(moved, 3);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(TweenFixture, SequenceWhoseTweensTargetsDiedEndsSilently) {
     Object* a = scene.CreateObject("a");
     Object* b = scene.CreateObject("b");
