@@ -11,7 +11,8 @@
 // A sequence owns the tweens put in it: from then on only the sequence drives them, and a tween's
 // OnComplete fires each time the sequence passes that tween's end (once per loop of the sequence).
 // Only fresh tweens go in, and only before the sequence first plays; anything else is logged and
-// ignored. A sequence whose tweens' objects have all been destroyed ends silently.
+// ignored (a refused tween plays on its own). A sequence whose tweens' objects have all been
+// destroyed ends silently.
 //
 // Loops are counted whole: every loop boundary fires the callbacks at the loop's end exactly once,
 // and an endless loop never drifts. Completing (Kill(true)) an endless tween or sequence finishes
