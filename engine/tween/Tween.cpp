@@ -4,13 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/TweenState.h"
 
 namespace engine {
 
 float Evaluate(Ease e, float t) {
-    constexpr float pi = kPi;
     constexpr float c1 = 1.70158f, c3 = c1 + 1;
     switch (e) {
         case Ease::Linear: return t;
@@ -20,85 +21,160 @@ float Evaluate(Ease e, float t) {
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
         case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InSine: return 1 - std::cos(t * pi / 2);
-        case Ease::OutSine: return std::sin(t * pi / 2);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine: return std::sin(t * kPi / 2);
+        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
         case Ease::InBack: return c3 * t * t * t - c1 * t * t;
         case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
     }
     return t;
 }
 
-float TweenState::total() const {
-    if (loops < 0) return std::numeric_limits<float>::infinity();
-    float d = duration;
-    if (isSequence) {
-        d = 0;
-        for (auto& c : children) d = std::max(d, c.start + (c.tween ? c.tween->total() : 0.0f));
-    }
-    return delay + d * static_cast<float>(std::max(loops, 1));
+namespace detail {
+
+float Playable::pastDelay(float dt) {
+    if (waited >= delay) return dt;
+    waited += dt;
+    if (waited < delay) return -1;
+    float left = waited - delay;
+    waited = delay;
+    return left;
 }
 
-void TweenState::Goto(float t) {
-    if (t < delay) return;
-    float d = isSequence ? 0.0f : duration;
-    if (isSequence)
-        for (auto& c : children) d = std::max(d, c.start + (c.tween ? c.tween->total() : 0.0f));
-    float local = t - delay;
-    float p;  // progress within the current loop, 0..1
-    int loopIndex = 0;
-    if (d <= 0) {
-        p = 1;
-    } else {
-        float loopsDone = local / d;
-        loopIndex = static_cast<int>(std::floor(loopsDone));
-        if (loops >= 0 && loopIndex >= std::max(loops, 1)) {
-            loopIndex = std::max(loops, 1) - 1;
-            p = 1;
-        } else {
-            p = loopsDone - static_cast<float>(loopIndex);
-        }
-    }
-    if (loopType == LoopType::Yoyo && (loopIndex % 2) == 1) p = 1 - p;
-    if (!isSequence) {
-        if (!targetAlive()) return;
-        if (!started) {
-            started = true;
-            if (capture) capture();
-        }
-        if (apply) apply(Evaluate(ease, p));
-        return;
-    }
-    started = true;
-    if (loopIndex != loopSeen) {
-        loopSeen = loopIndex;
-        for (auto& c : children) c.fired = false;
-    }
-    float st = p * d;
-    for (size_t i = 0; i < children.size(); ++i) {
-        auto& c = children[i];
-        if (st + 1e-6f < c.start) continue;
-        if (c.tween) {
-            if (c.tween->targetAlive()) c.tween->Goto(std::min(st - c.start, c.tween->total()));
-        } else if (c.callback && !c.fired) {
-            c.fired = true;
-            auto f = c.callback;  // may kill this sequence
-            f();
-            if (killed) return;
-        }
+void Playable::End(bool notify) {
+    if (killed) return;
+    killed = true;
+    if (notify && onComplete && targetAlive()) {
+        auto f = std::move(onComplete);  // fires once, and may set a new callback or kill others
+        onComplete = nullptr;
+        f();
     }
 }
+
+float TweenState::total() const { return delay + duration * static_cast<float>(loopCount()); }
+
+void TweenState::show(std::int64_t loopIndex, float p) {
+    if (loopType == LoopType::Yoyo && (loopIndex & 1) != 0) p = 1 - p;
+    Apply(Evaluate(ease, p));
+}
+
+void TweenState::placeAt(float t) {
+    if (!targetAlive()) return;
+    t -= delay;
+    if (t < 0) {
+        if (!captured) return;  // still in its delay: it has not played yet
+        t = 0;
+    }
+    if (!captured) {
+        captured = true;
+        Capture();
+    }
+    const int n = loopCount();
+    if (duration <= 0) {
+        show(n - 1, 1);
+        return;
+    }
+    const float q = t / duration;
+    if (q >= static_cast<float>(n)) {
+        show(n - 1, 1);
+        return;
+    }
+    const auto li = static_cast<std::int64_t>(q);
+    show(li, q - static_cast<float>(li));
+}
+
+void TweenState::Advance(float dt) {
+    if (!targetAlive()) {
+        End(false);
+        return;
+    }
+    dt = pastDelay(dt);
+    if (dt < 0) return;
+    if (!captured) {
+        captured = true;
+        Capture();
+    }
+    if (duration <= 0) {
+        show(loopCount() - 1, 1);
+        End(true);
+        return;
+    }
+    pos += dt;
+    const float eps = duration * 1e-5f;  // frame times summing to the length land either side of it
+    if (pos >= duration - eps) {
+        const double whole = std::floor((static_cast<double>(pos) + eps) / duration);
+        if (!endless() && static_cast<double>(loop) + whole >= loopCount()) {
+            loop = loopCount() - 1;
+            pos = duration;
+            show(loop, 1);
+            End(true);
+            return;
+        }
+        loop += static_cast<std::int64_t>(std::min(whole, 1e9));
+        pos = std::max(0.0f, static_cast<float>(pos - whole * duration));
+    }
+    show(loop, pos / duration);
+}
+
+void TweenState::Complete() {
+    if (killed) return;
+    if (targetAlive()) {
+        if (!captured) {
+            captured = true;
+            Capture();
+        }
+        // The end of the loop it is in when endless (there is no last one), else of the last loop.
+        show(endless() ? loop : loopCount() - 1, 1);
+    }
+    End(true);
+}
+
+// A tween over one value type: reads the start with `get`, writes with `set`.
+template <typename V>
+struct ValueTween final : TweenState {
+    std::function<V()> get;
+    std::function<void(V)> set;
+    V from{}, end{};
+    V (*lerp)(V, V, float) = nullptr;
+    void Capture() override { from = get(); }
+    void Apply(float e) override { set(lerp(from, end, e)); }
+};
+
+}  // namespace detail
+
+using detail::Playable;
+using detail::TweenState;
 
 // ---- Tween handle ----
 
-Tween& Tween::SetEase(Ease e) { if (s_) s_->ease = e; return *this; }
-Tween& Tween::SetDelay(float seconds) { if (s_) s_->delay = seconds; return *this; }
-Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (s_) { s_->loops = loops; s_->loopType = type; }
+Tween& Tween::SetEase(Ease e) {
+    if (s_) s_->ease = e;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> f) { if (s_) s_->onComplete = std::move(f); return *this; }
-Tween& Tween::SetId(std::string tag) { if (s_) s_->tag = std::move(tag); return *this; }
+Tween& Tween::SetDelay(float seconds) {
+    if (s_) s_->delay = std::max(0.0f, seconds);
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (s_) {
+        s_->loops = loops < 0 ? -1 : loops;
+        s_->loopType = type;
+    }
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> f) {
+    if (!s_) return *this;
+    if (s_->firing) {
+        Log::Error("Tween: OnComplete cannot be replaced from inside itself while in a sequence; ignored");
+        return *this;
+    }
+    s_->onComplete = std::move(f);
+    return *this;
+}
+Tween& Tween::SetId(std::string tag) {
+    if (s_) s_->tag = std::move(tag);
+    return *this;
+}
 Tween& Tween::SetTarget(const Lived* target) {
     if (s_) {
         s_->target = target;
@@ -108,165 +184,126 @@ Tween& Tween::SetTarget(const Lived* target) {
 }
 void Tween::Kill(bool complete) {
     if (!s_ || s_->killed) return;
-    if (complete) {
-        s_->Goto(s_->total());
-        s_->killed = true;
-        if (s_->onComplete && s_->targetAlive()) {
-            auto f = std::move(s_->onComplete);
-            f();
-        }
+    if (s_->owned) {
+        Log::Error("Tween: a tween inside a sequence is killed with its sequence; Kill ignored");
+        return;
     }
-    s_->killed = true;
+    auto keep = s_;  // a completion callback may reassign this handle
+    if (complete)
+        keep->Complete();
+    else
+        keep->End(false);
 }
 bool Tween::IsActive() const { return s_ && !s_->killed; }
-
-// ---- Sequence ----
-
-static void adopt(const std::shared_ptr<TweenState>& t) {
-    t->inSequence = true;  // the manager drops it; the sequence drives it from now on
-}
-
-Sequence& Sequence::Append(const Tween& t) {
-    if (!s_ || !t.state()) return *this;
-    adopt(t.state());
-    float at = Duration();
-    s_->children.push_back({at, t.state(), {}, false});
-    s_->lastStart = at;
-    return *this;
-}
-Sequence& Sequence::Join(const Tween& t) {
-    if (!s_ || !t.state()) return *this;
-    adopt(t.state());
-    s_->children.push_back({s_->lastStart, t.state(), {}, false});
-    return *this;
-}
-Sequence& Sequence::Insert(float at, const Tween& t) {
-    if (!s_ || !t.state()) return *this;
-    adopt(t.state());
-    s_->children.push_back({at, t.state(), {}, false});
-    return *this;
-}
-Sequence& Sequence::AppendInterval(float seconds) {
-    if (!s_) return *this;
-    auto gap = std::make_shared<TweenState>();
-    gap->duration = seconds;
-    gap->inSequence = true;
-    float at = Duration();
-    s_->children.push_back({at, gap, {}, false});
-    s_->lastStart = at;
-    return *this;
-}
-Sequence& Sequence::AppendCallback(std::function<void()> f) {
-    if (!s_) return *this;
-    s_->children.push_back({Duration(), nullptr, std::move(f), false});
-    return *this;
-}
-Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
-    if (!s_) return *this;
-    s_->children.push_back({at, nullptr, std::move(f), false});
-    return *this;
-}
-float Sequence::Duration() const {
+float Tween::Duration() const {
     if (!s_) return 0;
-    float d = 0;
-    for (auto& c : s_->children) d = std::max(d, c.start + (c.tween ? c.tween->total() : 0.0f));
-    return d;
+    return s_->endless() ? std::numeric_limits<float>::infinity() : s_->total();
 }
 
 // ---- manager ----
 
-void TweenManager::Add(std::shared_ptr<TweenState> s) { active_.push_back(std::move(s)); }
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() { KillAll(); }
+
+void TweenManager::Add(std::shared_ptr<Playable> p) {
+    if (p) active_.push_back(std::move(p));
+}
 
 void TweenManager::Advance(float dt) {
-    advancing_ = true;
     const size_t n = active_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto s = active_[i];
-        if (s->killed || s->inSequence) continue;
-        if (!s->targetAlive()) {
-            s->killed = true;
-            continue;
-        }
-        s->elapsed += dt;
-        float total = s->total();
-        s->Goto(std::min(s->elapsed, total));
-        if (!s->killed && s->elapsed >= total - 1e-6f) {
-            s->killed = true;
-            if (s->onComplete && s->targetAlive()) {
-                auto f = std::move(s->onComplete);
-                f();
-            }
-        }
+    const unsigned epoch = epoch_;
+    for (size_t i = 0; i < n && epoch == epoch_; ++i) {
+        std::shared_ptr<Playable> p = active_[i];  // a callback may add to the list or clear it
+        if (p->killed || p->owned) continue;
+        p->Advance(dt);
     }
-    advancing_ = false;
     active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                 [](const auto& s) { return s->killed || s->inSequence; }),
+                                 [](const auto& p) { return p->killed || p->owned; }),
                   active_.end());
 }
 
-int TweenManager::Kill(const Lived* target, bool complete) {
+template <typename Match>
+int TweenManager::killWhere(Match match, bool complete) {
+    // Picked first: completing one may kill or create others.
+    std::vector<std::shared_ptr<Playable>> picked;
+    for (auto& p : active_)
+        if (!p->killed && !p->owned && match(*p)) picked.push_back(p);
     int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        auto s = active_[i];
-        if (!s->killed && !s->inSequence && s->target == target) {
-            Tween(s).Kill(complete);
-            ++n;
-        }
+    for (auto& p : picked) {
+        if (p->killed) continue;
+        ++n;
+        if (complete)
+            p->Complete();
+        else
+            p->End(false);
     }
     return n;
+}
+
+int TweenManager::Kill(const Lived* target, bool complete) {
+    return killWhere([target](const Playable& p) { return p.target == target; }, complete);
 }
 
 int TweenManager::KillTag(const std::string& tag, bool complete) {
-    int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        auto s = active_[i];
-        if (!s->killed && !s->inSequence && s->tag == tag) {
-            Tween(s).Kill(complete);
-            ++n;
-        }
-    }
-    return n;
+    return killWhere([&tag](const Playable& p) { return p.tag == tag; }, complete);
 }
 
 void TweenManager::KillAll() {
-    for (auto& s : active_) s->killed = true;
-    if (!advancing_) active_.clear();  // Advance drops killed tweens itself
+    ++epoch_;
+    auto all = std::move(active_);
+    active_.clear();
+    for (auto& p : all) p->End(false);
 }
 
 size_t TweenManager::count() const {
-    return static_cast<size_t>(std::count_if(active_.begin(), active_.end(),
-                                             [](const auto& s) { return !s->killed && !s->inSequence; }));
+    return static_cast<size_t>(
+        std::count_if(active_.begin(), active_.end(), [](const auto& p) { return !p->killed && !p->owned; }));
 }
 
 // ---- factories ----
 
-namespace Tweens {
-namespace {
-template <typename V, typename L>
-Tween make(const Lived* target, std::function<V()> get, std::function<void(V)> set, V end, float duration, L lerp) {
-    auto s = std::make_shared<TweenState>();
-    s->duration = duration;
-    if (target) {
-        s->target = target;
-        s->life = target->lifeToken();
+struct TweenFactory {
+    template <typename V>
+    static Tween make(const Lived* target, std::function<V()> get, std::function<void(V)> set, V end,
+                      float duration, V (*lerp)(V, V, float)) {
+        auto s = std::make_shared<detail::ValueTween<V>>();
+        s->duration = std::max(0.0f, duration);
+        if (target) {
+            s->target = target;
+            s->life = target->lifeToken();
+        }
+        s->get = std::move(get);
+        s->set = std::move(set);
+        s->end = end;
+        s->lerp = lerp;
+        if (!s->get || !s->set) {
+            Log::Error("Tween: To needs a getter and a setter; the tween does nothing");
+            s->killed = true;
+            return Tween(s);
+        }
+        if (auto* sc = Scene::Current()) sc->tweens().Add(s);
+        return Tween(s);
     }
-    auto from = std::make_shared<V>();
-    s->capture = [from, get] { *from = get(); };
-    s->apply = [from, set, end, lerp](float e) { set(lerp(*from, end, e)); };
-    if (auto* sc = Scene::Current()) sc->tweens().Add(s);
-    return Tween(s);
-}
-}  // namespace
+    static Sequence sequence() {
+        auto s = std::make_shared<detail::SequenceState>();
+        if (auto* sc = Scene::Current()) sc->tweens().Add(s);
+        return Sequence(s);
+    }
+};
+
+namespace Tweens {
 
 Tween To(const Lived* target, std::function<float()> get, std::function<void(float)> set, float end, float duration) {
-    return make<float>(target, std::move(get), std::move(set), end, duration,
-                       [](float a, float b, float t) { return a + (b - a) * t; });
+    return TweenFactory::make<float>(target, std::move(get), std::move(set), end, duration,
+                                     [](float a, float b, float t) { return a + (b - a) * t; });
 }
 Tween To(const Lived* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration) {
-    return make<Vec3>(target, std::move(get), std::move(set), end, duration, &Vec3::Lerp);
+    return TweenFactory::make<Vec3>(target, std::move(get), std::move(set), end, duration,
+                                    [](Vec3 a, Vec3 b, float t) { return Vec3::Lerp(a, b, t); });
 }
 Tween To(const Lived* target, std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
-    return make<Color>(target, std::move(get), std::move(set), end, duration, &Color::Lerp);
+    return TweenFactory::make<Color>(target, std::move(get), std::move(set), end, duration,
+                                     [](Color a, Color b, float t) { return Color::Lerp(a, b, t); });
 }
 
 Tween DOMove(Transform& t, Vec3 end, float duration) {
@@ -290,13 +327,7 @@ Tween DOLocalRotate(Transform& t, float endDegrees, float duration) {
     return To(&t.gameObject(), std::function<float()>([p] { return p->localRotation(); }),
               std::function<void(float)>([p](float v) { p->setLocalRotation(v); }), endDegrees, duration);
 }
-Sequence NewSequence() {
-    auto s = std::make_shared<TweenState>();
-    s->isSequence = true;
-    s->ease = Ease::Linear;
-    if (auto* sc = Scene::Current()) sc->tweens().Add(s);
-    return Sequence(s);
-}
+Sequence NewSequence() { return TweenFactory::sequence(); }
 
 int Kill(const Lived* target, bool complete) {
     auto* sc = Scene::Current();

@@ -7,6 +7,16 @@
 //
 // The start value is read when the tween first plays (for a tween in a sequence: when the sequence
 // reaches it). A tween whose target has been destroyed ends silently: no more writes, no callback.
+//
+// A sequence owns the tweens put in it: from then on only the sequence drives them, and a tween's
+// OnComplete fires each time the sequence passes that tween's end (once per loop of the sequence).
+// Only fresh tweens go in, and only before the sequence first plays; anything else is logged and
+// ignored (a refused tween plays on its own). A sequence whose tweens' objects have all been
+// destroyed ends silently.
+//
+// Loops are counted whole: every loop boundary fires the callbacks at the loop's end exactly once,
+// and an endless loop never drifts. Completing (Kill(true)) an endless tween or sequence finishes
+// the loop it is in and fires OnComplete once; a finite one jumps to the end of its last loop.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,52 +34,85 @@ enum class LoopType { Restart, Yoyo };
 
 float Evaluate(Ease e, float t);
 
+namespace detail {
+struct Playable;
 struct TweenState;
+struct SequenceState;
+}  // namespace detail
 
 class Tween {
 public:
     Tween() = default;
-    explicit Tween(std::shared_ptr<TweenState> s) : s_(std::move(s)) {}
     Tween& SetEase(Ease e);
     Tween& SetDelay(float seconds);
-    // loops = -1 loops for ever.
+    // loops = -1 loops for ever (played once when put in a sequence).
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& OnComplete(std::function<void()> f);
     Tween& SetId(std::string tag);
     // Ties the tween to an object or component: it ends silently when that is destroyed.
     Tween& SetTarget(const Lived* target);
+    // Not for a tween inside a sequence: kill or complete the sequence instead.
     void Kill(bool complete = false);
     bool IsActive() const;
-    const std::shared_ptr<TweenState>& state() const { return s_; }
+    // Delay plus all loops; infinity when endless.
+    float Duration() const;
 
-protected:
-    std::shared_ptr<TweenState> s_;
+private:
+    friend class Sequence;
+    friend struct TweenFactory;
+    explicit Tween(std::shared_ptr<detail::TweenState> s) : s_(std::move(s)) {}
+    std::shared_ptr<detail::TweenState> s_;
 };
 
-class Sequence : public Tween {
+class Sequence {
 public:
-    using Tween::Tween;
+    Sequence() = default;
+    Sequence& SetDelay(float seconds);
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart);
+    Sequence& OnComplete(std::function<void()> f);
+    Sequence& SetId(std::string tag);
+    Sequence& SetTarget(const Lived* target);
+    void Kill(bool complete = false);
+    bool IsActive() const;
+
     Sequence& Append(const Tween& t);
     Sequence& Join(const Tween& t);  // starts with the last appended or joined one
     Sequence& Insert(float at, const Tween& t);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> f);
     Sequence& InsertCallback(float at, std::function<void()> f);
+    // One loop, without the delay.
     float Duration() const;
+
+private:
+    friend struct TweenFactory;
+    explicit Sequence(std::shared_ptr<detail::SequenceState> s) : s_(std::move(s)) {}
+    bool addable(const char* what) const;
+    Sequence& put(float at, const Tween& t, bool advancesJoin);
+    std::shared_ptr<detail::SequenceState> s_;
 };
 
 class TweenManager {
 public:
-    void Add(std::shared_ptr<TweenState> s);
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    void Add(std::shared_ptr<detail::Playable> p);
+    // Safe against callbacks that kill, create or complete tweens: those made during the walk
+    // first play next frame.
     void Advance(float dt);
     int Kill(const Lived* target, bool complete);
     int KillTag(const std::string& tag, bool complete);
     void KillAll();
+    // Tweens and sequences still playing on their own (not those inside a sequence).
     size_t count() const;
 
 private:
-    std::vector<std::shared_ptr<TweenState>> active_;
-    bool advancing_ = false;
+    template <typename Match> int killWhere(Match match, bool complete);
+    std::vector<std::shared_ptr<detail::Playable>> active_;
+    unsigned epoch_ = 0;  // bumped by KillAll, so a walk stops when a callback clears the list
 };
 
 namespace Tweens {
@@ -88,37 +131,5 @@ Sequence NewSequence();
 int Kill(const Lived* target, bool complete = false);
 int KillTag(const std::string& tag, bool complete = false);
 }  // namespace Tweens
-
-struct TweenState {
-    std::shared_ptr<LifeToken> life;  // null: no target to outlive
-    const Lived* target = nullptr;
-    std::string tag;
-    float duration = 0;
-    float delay = 0;
-    Ease ease = Ease::OutQuad;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    std::function<void()> onComplete;
-    std::function<void()> capture;
-    std::function<void(float)> apply;
-    struct Child {
-        float start = 0;
-        std::shared_ptr<TweenState> tween;
-        std::function<void()> callback;
-        bool fired = false;
-    };
-    bool isSequence = false;
-    std::vector<Child> children;
-    float lastStart = 0;  // where Join places the next tween
-    float elapsed = 0;
-    bool started = false;
-    bool killed = false;
-    bool inSequence = false;
-    int loopSeen = 0;  // a restarting sequence fires its callbacks again each loop
-
-    bool targetAlive() const { return !life || life->alive; }
-    float total() const;  // delay + all loops; infinity for endless
-    void Goto(float t);   // place the tween at local time t
-};
 
 }  // namespace engine
