@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/app/NativeWindow.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -64,6 +65,9 @@ struct SdlSession {
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
 };
+
+// How long a window mode the window system has not carried out may last before it is given up.
+constexpr double kModeGrantSeconds = 0.4;
 
 }  // namespace
 
@@ -304,12 +308,42 @@ int App::RunWindowed(Scene& scene) {
         if (SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh) != 0) ow = oh = 0;
         SDL_GetWindowSize(window.get(), &ww, &wh);
     };
-    {
+    // The drawable size the screen, the camera, the canvases and the pointer mapping all use. It
+    // follows the renderer's output on every size event, every change of window mode and every
+    // frame; pointer events are mapped with it, so queued positions and the screen always agree.
+    struct {
+        int ow = 0, oh = 0, ww = 0, wh = 0;
+    } drawable;
+    auto follow = [&](const char* why) {
         int ow, oh, ww, wh;
         sizes(ow, oh, ww, wh);
-        Log::Info("window {} x {}, output {} x {} pixels, renderer {}, vsync {}{}", ww, wh, ow, oh,
-                  info.name ? info.name : "?", vsync ? "on" : "off", fullscreen ? ", fullscreen" : "");
-    }
+        if (ow <= 0 || oh <= 0 || ww <= 0 || wh <= 0) return;
+        if (ow == drawable.ow && oh == drawable.oh && ww == drawable.ww && wh == drawable.wh) return;
+        drawable = {ow, oh, ww, wh};
+        Screen::SetSize(ow, oh);
+        Log::Debug("{}: window {} x {}, output {} x {} pixels", why, ww, wh, ow, oh);
+    };
+    follow("start");
+    Log::Info("window {} x {}, output {} x {} pixels, renderer {}, vsync {}{}", drawable.ww, drawable.wh, drawable.ow,
+              drawable.oh, info.name ? info.name : "?", vsync ? "on" : "off", fullscreen ? ", fullscreen" : "");
+
+    // A fullscreen the window system did not carry out (SDL reports a size the window does not
+    // have) is given up after a moment, so the frame, the screen and the pointer stay on the
+    // drawable the player sees.
+    auto modeChanged = Clock::now();
+    auto checkGranted = [&] {
+        int nw = 0, nh = 0, ww = 0, wh = 0;
+        if (!fullscreen || !detail::NativeWindowSize(window.get(), nw, nh)) return;
+        SDL_GetWindowSize(window.get(), &ww, &wh);
+        if (nw == ww && nh == wh) return;
+        if (seconds(Clock::now() - modeChanged) < kModeGrantSeconds) return;
+        Log::Warning("the window system left the window at {} x {} instead of fullscreen {} x {}; staying windowed",
+                     nw, nh, ww, wh);
+        SDL_SetWindowFullscreen(window.get(), 0);
+        SDL_SetWindowSize(window.get(), nw, nh);  // SDL waits for a size change that never comes
+        fullscreen = false;
+        follow("fullscreen refused");
+    };
 
     auto toggleFullscreen = [&] {
         const bool want = !fullscreen;
@@ -320,6 +354,8 @@ int App::RunWindowed(Scene& scene) {
         fullscreen = want;
         Prefs::Current().SetInt(kFullscreenKey, want ? 1 : 0);
         Log::Info("fullscreen {}", want ? "on" : "off");
+        modeChanged = Clock::now();
+        follow(want ? "fullscreen" : "windowed");
     };
 
     bool closing = false;
@@ -335,12 +371,8 @@ int App::RunWindowed(Scene& scene) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN: I.setPaused(scene, false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        int ow, oh, ww, wh;
-                        sizes(ow, oh, ww, wh);
-                        Log::Debug("window {} x {}, output {} x {} pixels", ww, wh, ow, oh);
-                        break;
-                    }
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: follow("resized"); break;
                     default: break;
                 }
                 break;
@@ -364,9 +396,8 @@ int App::RunWindowed(Scene& scene) {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                int ow, oh, ww, wh;
-                sizes(ow, oh, ww, wh);
-                Input::HandleSDLEvent(e, ow, oh, ww, wh);
+                follow("pointer");
+                Input::HandleSDLEvent(e, drawable.ow, drawable.oh, drawable.ww, drawable.wh);
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
                     Log::Debug("pointer down at window ({}, {}) button {}", e.button.x, e.button.y,
                                static_cast<int>(e.button.button));
@@ -415,12 +446,9 @@ int App::RunWindowed(Scene& scene) {
         if (frames > 0) dt = std::min(seconds(frameStart - last), static_cast<double>(kMaxFrameDt));
         last = frameStart;
 
-        {
-            // The frame lays out for the pixels it will be drawn at (HiDPI output, after resizes).
-            int ow, oh, ww, wh;
-            sizes(ow, oh, ww, wh);
-            if (ow > 0 && oh > 0) Screen::SetSize(ow, oh);
-        }
+        // The frame lays out for the pixels it will be drawn at (HiDPI output, after resizes).
+        checkGranted();
+        follow("frame");
         if (I.hook) I.hook(scene);
         scene.Tick(static_cast<float>(dt));
         ++frames;

@@ -65,6 +65,13 @@ void Input::BeginFrame() {
     }
 }
 
+void Input::OnOutputResized(int /*oldW*/, int oldH, int /*w*/, int h) {
+    auto& s = st();
+    const float dy = static_cast<float>(h - oldH);
+    s.pos.y += dy;
+    for (auto& e : s.queue) e.pos.y += dy;
+}
+
 void Input::HandleSDLEvent(const SDL_Event& e, int outW, int outH, int winW, int winH) {
     auto& s = st();
     const float sx = winW > 0 ? static_cast<float>(outW) / static_cast<float>(winW) : 1.0f;

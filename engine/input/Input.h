@@ -33,6 +33,11 @@ public:
     // windowW/H: the window size in screen coordinates (they differ on HiDPI).
     static void HandleSDLEvent(const SDL_Event& e, int outputW, int outputH, int windowW, int windowH);
 
+    // The output went from oldW x oldH to w x h pixels (Screen::SetSize calls it). The window keeps
+    // its top-left corner and the pointer its window point, so the held and queued positions keep
+    // their distance from the top-left: y moves by the change of height, x stays.
+    static void OnOutputResized(int oldW, int oldH, int w, int h);
+
     // Applies the next queued change; called at the start of every frame.
     static void BeginFrame();
     // Latch at the start of every frame of this scene.

@@ -24,6 +24,7 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // the off-screen target, owned with its renderer
     std::unique_ptr<detail::Painter> painter;
     int w = 0, h = 0;
+    int viewW = 0, viewH = 0;  // the output size the viewport was last sent for
 
     struct Item {
         int order;
@@ -82,6 +83,19 @@ void Renderer::Render(Scene& scene) {
     Impl& I = *impl_;
     if (!I.sdl) return;
     if (SDL_GetRendererOutputSize(I.sdl, &I.w, &I.h) != 0 || I.w <= 0 || I.h <= 0) return;
+    // The frame always covers the whole output. SDL's idea of the viewport can be right while the
+    // drawing API still has the one of an older drawable size (a window made hidden at one size and
+    // shown fullscreen at another, a change of mode): on a new output size the viewport is set
+    // through a different rectangle, so it is sent to the API again, and to the whole output.
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(I.sdl, &vp);
+    if (I.w != I.viewW || I.h != I.viewH || vp.x != 0 || vp.y != 0 || vp.w != I.w || vp.h != I.h) {
+        const SDL_Rect other{0, 0, 1, 1};
+        SDL_RenderSetViewport(I.sdl, &other);
+        SDL_RenderSetViewport(I.sdl, nullptr);
+        I.viewW = I.w;
+        I.viewH = I.h;
+    }
     Screen::SetSize(I.w, I.h);
     detail::Painter& p = *I.painter;
     p.beginFrame(I.w, I.h);

@@ -5,6 +5,8 @@ namespace engine::Screen {
 
 int width();
 int height();
+// A change of size also re-maps the pointer (Input::OnOutputResized), so a held pointer stays on
+// the same window point: what a window resize or a change of window mode does to a still mouse.
 void SetSize(int w, int h);
 
 }  // namespace engine::Screen

@@ -109,7 +109,10 @@ bool StartBoardLevel(int n) {
     auto* cfg = GameConfig::Instance();
     auto* map = MapMgr::Instance();
     if (!cfg || !map) return false;
-    cfg->GameLevelID = n;
-    map->InitMap();
+    // A developer's pick: the player's stored progress is not touched.
+    auto record = map->GetLevelConfig(n);
+    if (!record) return false;
+    Log::Info("playing level {} for this run (the stored level stays {})", n, static_cast<int>(cfg->GameLevelID));
+    map->InitMapFromRecord(std::move(record), n);
     return static_cast<bool>(map->LevObj);
 }

@@ -10,6 +10,6 @@ void BuildStartupScene(engine::Scene& scene);
 // A scene that holds one board: the camera, the profile, the level manager and the templates.
 // Used by the developer option that starts straight into a level, and by the headless runner.
 void BuildBoardScene(engine::Scene& scene);
-// Builds level `n` on a board scene (stores it as the profile's level first); false when it
-// could not be read (logged).
+// Builds level `n` on a board scene for this run only (the profile's stored level is kept);
+// false when it could not be read (logged).
 bool StartBoardLevel(int n);

@@ -73,6 +73,10 @@ public:
     engine::Ref<LevelsEntity> levelEntity;
     engine::Vec3 offset{};
     engine::Vec3 mouseWorld{};
+    // The screen size the drag's offset was taken at, and the point the block was last sent to:
+    // under another screen size the drag is re-based on that point.
+    engine::Vec2Int dragScreen{};
+    engine::Vec2 dragGoal{};
     float pointInput = 0;
     engine::Vec3 InitPoint{};
     engine::Ref<engine::Rigidbody2D> rigidbody2D;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Entity/ShapeEntity.h"
@@ -37,6 +38,8 @@ bool vibrationOn() {
 
 bool isTopOrBottom(int side) { return side == 1 || side == 2; }
 
+Vec2Int screenSize() { return {Screen::width(), Screen::height()}; }
+
 }  // namespace
 
 // ---- touch ----
@@ -46,6 +49,8 @@ void ShapeEntity::InputDown(bool zhandong) {
     jiange = 0.2f;
     const Vec3 f = fingerPoint();
     offset = f - transform().localPosition();
+    dragScreen = screenSize();
+    dragGoal = transform().localPosition().xy();
     if (rigidbody2D) rigidbody2D->setBodyType(RigidbodyType2D::Dynamic);
     mouseWorld = {f.x, f.y, -0.1f};
     const Vec3 p = transform().localPosition();
@@ -75,7 +80,15 @@ void ShapeEntity::MouseDrag() {
         return;
     }
     const Vec3 f = fingerPoint();
+    if (screenSize() != dragScreen) {
+        // The window changed size under a still pointer: the same pointer is now another board
+        // point. Keep the last goal, so only a move of the pointer moves the block.
+        offset.x = f.x - dragGoal.x;
+        offset.y = f.y - dragGoal.y;
+        dragScreen = screenSize();
+    }
     Vec2 t{f.x - offset.x, f.y - offset.y};
+    dragGoal = t;
     if (bArrow == 1) t.y = 0;
     if (bArrow == 2) t.x = 0;
     mouseWorld = {t.x, t.y, -0.1f};

@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <set>
 
 #include "Process.h"
@@ -89,6 +91,71 @@ Capture readCapture(const std::string& path) {
     }
     SDL_FreeSurface(s);
     return c;
+}
+
+// Size and the colours of the four corner pixels of a PNG (RGBA bytes).
+struct Corners {
+    int w = 0, h = 0;
+    std::vector<std::array<uint8_t, 3>> rgb;
+};
+
+Corners readCorners(const std::string& path) {
+    Corners c;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return c;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return c;
+    c.w = s->w;
+    c.h = s->h;
+    for (auto [x, y] : {std::pair{3, 3}, {s->w - 4, 3}, {3, s->h - 4}, {s->w - 4, s->h - 4}}) {
+        const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        c.rgb.push_back({p[0], p[1], p[2]});
+    }
+    SDL_FreeSurface(s);
+    return c;
+}
+
+TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
+    // The start-up camera's background: every corner of a whole frame shows it. The frame has the
+    // size of the window as the X server has it (fullscreen when a window manager grants it; this
+    // display has none, so the window stays 540 x 960 and the game must draw for that).
+    const std::array<uint8_t, 3> bg{49, 77, 121};
+    const std::string shot = dir / "shot.png";
+    auto geometry = [&](const std::string& win) {
+        auto g = x({"/usr/bin/xdotool", "getwindowgeometry", "--shell", win});
+        std::pair<int, int> wh{0, 0};
+        if (!g) return wh;
+        std::sscanf(g->c_str() + g->find("WIDTH="), "WIDTH=%d", &wh.first);
+        std::sscanf(g->c_str() + g->find("HEIGHT="), "HEIGHT=%d", &wh.second);
+        return wh;
+    };
+    auto expectWhole = [&](std::pair<int, int> wh, const char* what) {
+        const Corners c = readCorners(shot);
+        EXPECT_EQ(c.w, wh.first) << what;
+        EXPECT_EQ(c.h, wh.second) << what;
+        for (const auto& px : c.rgb)
+            EXPECT_EQ(px, bg) << what << ": a corner is not the scene's background (" << shot << ")";
+    };
+    auto run = [&](std::vector<std::string> flags, int presses, const char* what) {
+        flags.insert(flags.end(), {"--screenshot", shot});
+        auto app = start(flags);
+        const std::string win = waitForWindow();
+        ASSERT_FALSE(win.empty());
+        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < presses; ++i) {
+            ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
+            ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "F11"}));
+            std::this_thread::sleep_for(800ms);
+        }
+        const auto wh = geometry(win);
+        app->Signal(SIGTERM);
+        ASSERT_EQ(app->Wait(15s), 0) << twtest::ReadFile(dir / "err");
+        expectWhole(wh, what);
+    };
+    run({"--fullscreen"}, 0, "--fullscreen");
+    run({}, 1, "F11");
+    run({}, 2, "F11 twice");
 }
 
 TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
