@@ -22,13 +22,12 @@ struct State {
     bool fingerDown = false;
 };
 
-State& st() {
-    static State s;
-    return s;
-}
+// The pointer of the current scene (a scene's input is its own).
+State& st() { return Context::Current().Get<State>(); }
 
 class InputLatch : public SceneSystem {
 public:
+    explicit InputLatch(Scene&) {}
     void BeforeUpdate() override { Input::BeginFrame(); }
 };
 
@@ -114,10 +113,7 @@ void Input::HandleSDLEvent(const SDL_Event& e, int outW, int outH, int winW, int
     }
 }
 
-void Input::Attach(Scene& scene) {
-    static InputLatch latch;
-    scene.AddSystem(&latch);
-}
+void Input::Attach(Scene& scene) { scene.OwnedSystem<InputLatch>(); }
 
 void Input::Reset() { st() = State{}; }
 

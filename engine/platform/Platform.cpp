@@ -17,23 +17,25 @@ namespace engine {
 
 namespace Platform {
 namespace {
-std::unique_ptr<PlatformBackend>& slot() {
-    static std::unique_ptr<PlatformBackend> b;
-    return b;
-}
+// The current scene's backend; it joins that scene's frame loop.
+struct Installed {
+    std::unique_ptr<PlatformBackend> backend;
+};
 }  // namespace
 
 void Use(std::unique_ptr<PlatformBackend> backend) {
-    if (slot())
-        if (auto* s = Scene::Current()) s->RemoveSystem(slot().get());
-    slot() = std::move(backend);
-    if (slot())
-        if (auto* s = Scene::Current()) s->AddSystem(slot().get());
+    Scene& scene = Scene::Require("Platform::Use");
+    auto& slot = scene.context().Get<Installed>().backend;
+    if (slot) scene.RemoveSystem(slot.get());
+    slot = std::move(backend);
+    if (slot) scene.AddSystem(slot.get());
 }
 
 PlatformBackend& Current() {
-    if (!slot()) Use(std::make_unique<DesktopPlatform>());
-    return *slot();
+    Scene& scene = Scene::Require("Platform::Current");
+    auto& slot = scene.context().Get<Installed>().backend;
+    if (!slot) Use(std::make_unique<DesktopPlatform>());
+    return *slot;
 }
 }  // namespace Platform
 

@@ -82,6 +82,7 @@ void Renderer::OnTargetsReset() { impl_->painter->dropTextures(); }
 void Renderer::Render(Scene& scene) {
     Impl& I = *impl_;
     if (!I.sdl) return;
+    Scene::Use use(scene);  // the screen size and the sprites are the drawn scene's
     if (SDL_GetRendererOutputSize(I.sdl, &I.w, &I.h) != 0 || I.w <= 0 || I.h <= 0) return;
     // The frame always covers the whole output. SDL's idea of the viewport can be right while the
     // drawing API still has the one of an older drawable size (a window made hidden at one size and

@@ -66,13 +66,13 @@ json blockJson(const ShapeEntity& s, Vec3 base) {
 }
 }  // namespace
 
-SimWorld::SimWorld(const SimOptions& options) : options_(options) {
+// Everything the world installs belongs to its scene and goes with it.
+SimWorld::SimWorld(const SimOptions& options) : options_(options), scene_(std::make_unique<Scene>()) {
+    Scene::Use use(*scene_);
     Prefs::Use(PreferenceStore::Open(options.prefs.empty() ? PreferenceStore::kInMemory : options.prefs));
     Screen::SetSize(options.screenWidth, options.screenHeight);
-    scene_ = std::make_unique<Scene>();
     Random::InitState(options.seed);
     Platform::Use(std::make_unique<ScriptedPlatform>());
-    Input::Reset();
     Input::Attach(*scene_);
     BuildBoardScene(*scene_);
 }
@@ -80,11 +80,12 @@ SimWorld::SimWorld(const SimOptions& options) : options_(options) {
 SimWorld::~SimWorld() {
     renderer_.reset();
     scene_.reset();
-    Platform::Use(nullptr);
-    Prefs::Use(nullptr);
 }
 
-MapMgr* SimWorld::map() const { return MapMgr::Instance(); }
+MapMgr* SimWorld::map() const {
+    Scene::Use use(*scene_);
+    return MapMgr::Instance();
+}
 
 LevelsEntity* SimWorld::board() const {
     auto* m = map();
@@ -94,6 +95,7 @@ LevelsEntity* SimWorld::board() const {
 double SimWorld::time() const { return scene_->time(); }
 
 bool SimWorld::Load() {
+    Scene::Use use(*scene_);  // a world's calls reach its own scene
     auto* m = map();
     if (!options_.levelFile.empty()) {
         std::ifstream in(options_.levelFile, std::ios::binary);
@@ -124,6 +126,7 @@ void SimWorld::Frames(int n) {
 void SimWorld::Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60.0))); }
 
 void SimWorld::pointerEvent(int kind, Vec2 p) {
+    Scene::Use use(*scene_);  // a world's calls reach its own scene
     pointer_ = p;
     Camera* cam = Camera::main();
     const Vec3 sp = cam ? cam->WorldToScreenPoint({p.x, p.y, 0}) : Vec3{p.x, p.y, 0};
@@ -154,6 +157,7 @@ void SimWorld::Drag(Vec2 to, double seconds) {
 }
 
 std::string SimWorld::Dump() const {
+    Scene::Use use(*scene_);  // a world's calls reach its own scene
     auto* m = map();
     json j{{"time", scene_->time()},
            {"gameRunState", m ? static_cast<int>(m->gameRunState) : 0},
@@ -186,6 +190,7 @@ std::string SimWorld::Dump() const {
 }
 
 bool SimWorld::Screenshot(const std::string& path) {
+    Scene::Use use(*scene_);  // a world's calls reach its own scene
     if (!renderer_) renderer_ = Renderer::CreateOffscreen(options_.screenWidth, options_.screenHeight);
     if (!renderer_) return false;
     renderer_->Render(*scene_);

@@ -49,7 +49,7 @@ TEST(DrawableSize, AFrameCoversTheWholeOutputWhateverViewportWasLeft) {
 }
 
 TEST(DrawableSize, AResizeKeepsTheHeldAndQueuedPointerOnItsWindowPoint) {
-    Input::Reset();
+    Scene scene;  // the pointer and the screen size are the scene's
     Screen::SetSize(540, 960);
     Input::PointerDown({100, 900});  // 60 pixels below the top edge
     Input::BeginFrame();
@@ -63,8 +63,6 @@ TEST(DrawableSize, AResizeKeepsTheHeldAndQueuedPointerOnItsWindowPoint) {
     EXPECT_TRUE(Input::GetMouseButton(0));
     Screen::SetSize(600, 1066);  // the same size again changes nothing
     EXPECT_EQ(Input::mousePosition(), (Vec2{120, 966}));
-    Input::Reset();
-    Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

@@ -26,11 +26,9 @@ struct Ui : ::testing::Test {
 
     Ui() {
         Screen::SetSize(1080, 1920);
-        Input::Reset();
         canvasObj = scene.CreateObject("Canvas");
         canvas = canvasObj->AddComponent<Canvas>();
     }
-    ~Ui() override { Input::Reset(); }
 
     // An image element at `pos` (canvas units from the canvas centre) of `size`.
     Object* element(const char* name, Transform* parent, Vec2 pos, Vec2 size) {
