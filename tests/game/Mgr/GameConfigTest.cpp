@@ -187,6 +187,36 @@ TEST_F(LivesTest, CatchUpExactlyAtTheIntervalEndAddsTheLifeAtOnce) {
     EXPECT_EQ(store().GetString("hw_storedTimeKey"), std::to_string(kStartTime)) << "the next interval starts now";
 }
 
+// A catch-up landing exactly on an interval end adds that life from inside the countdown's own
+// start; the handle must end up on the countdown that runs, or every later start runs beside it.
+TEST_F(LivesTest, OneCountdownAfterACatchUpOnTheIntervalEnd) {
+    store().SetInt("hw_levelHP", 1);
+    store().SetString("hw_storedTimeKey", std::to_string(kStartTime - 1800));
+    cfg = StartProfile();
+    auto countdowns = [&] { return scene->routines().count(); };
+    EXPECT_EQ(cfg->GamelevelHP, 2);
+    EXPECT_TRUE(cfg->HuiFuRunning());
+    EXPECT_EQ(countdowns(), 1u);
+
+    scene->SendApplicationPause(true);
+    scene->SendApplicationPause(false);
+    EXPECT_EQ(countdowns(), 1u) << "coming back restarts the countdown, it does not add one";
+    LoseLife();
+    EXPECT_EQ(countdowns(), 1u) << "a lost life while regenerating leaves the countdown alone";
+    EXPECT_EQ(cfg->GamelevelHP, 1);
+
+    for (int interval = 1; interval <= 4; ++interval) {
+        SCOPED_TRACE("interval " + std::to_string(interval));
+        Run(1799);
+        EXPECT_EQ(cfg->GamelevelHP, interval) << "no life before the interval ends";
+        EXPECT_EQ(countdowns(), 1u);
+        Run(1);
+        EXPECT_EQ(cfg->GamelevelHP, interval + 1);
+        EXPECT_EQ(countdowns(), interval + 1 < 5 ? 1u : 0u);
+        EXPECT_EQ(cfg->HuiFuRunning(), interval + 1 < 5);
+    }
+}
+
 TEST_F(LivesTest, BackgroundAndReturnCreditsTheAbsenceOnce) {
     store().SetInt("hw_levelHP", 2);
     store().SetString("hw_storedTimeKey", std::to_string(kStartTime - 65 * 60));
