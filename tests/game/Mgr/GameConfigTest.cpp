@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/Mgr/GameConfig.h"
 #include "../GameTestEnv.h"
+#include "tests/engine/prefs/FaultyVfs.h"
+#include "tests/engine/prefs/TempDir.h"
 
 using namespace engine;
 
@@ -242,6 +244,32 @@ TEST_F(LivesTest, MissingOrForeignIntervalStartStartsANewInterval) {
     EXPECT_EQ(store().GetString("hw_storedTimeKey"), std::to_string(kStartTime));
     EXPECT_EQ(cfg->huifuHpTime, 1800);
     EXPECT_EQ(cfg->GamelevelHP, 3);
+}
+
+// The save file stops taking writes while lives regenerate.
+class LivesOnAFailingStoreTest : public LivesTest {
+protected:
+    tw::test::FaultyVfs vfs;  // outlives the store, which TearDown drops
+    tw::test::TempDir dir;
+    std::string path = dir.File("prefs.sqlite");
+    void SetUp() override {
+        LivesTest::SetUp();
+        Prefs::Use(PreferenceStore::Open(path));
+        ASSERT_FALSE(store().InMemory());
+        store().SetInt("hw_gamelevel", 20);
+    }
+};
+
+TEST_F(LivesOnAFailingStoreTest, FullDiskKeepsTheCountdownGoing) {
+    store().SetInt("hw_levelHP", 3);  // regenerating, but no interval start stored yet
+    vfs.diskFull = true;
+    cfg = StartProfile();
+    EXPECT_EQ(cfg->huifuHpTime, 1800);
+    EXPECT_EQ(scene->routines().count(), 1u);
+    Run(10);
+    EXPECT_EQ(cfg->huifuHpTime, 1790);
+    EXPECT_EQ(store().GetInt("hw_levelHPTime"), 1790);
+    EXPECT_EQ(store().GetString("hw_storedTimeKey"), std::to_string(kStartTime));
 }
 
 }  // namespace
