@@ -192,6 +192,8 @@ void GameConfig::ReflushDisplays() {
 void GameConfig::OnApplicationPause(bool paused) {
     if (paused) {
         Application::audioPaused = true;
+        // The app may be ended in the background: a good moment to save what the store holds.
+        Prefs::Current().Flush();
         return;
     }
     Application::audioPaused = false;
