@@ -28,7 +28,7 @@ constexpr int kSchemaVersion = 1;
 // A first attempt may wait this long for another connection's lock; retries of held values only
 // the short one, so a lock that stays taken costs a frame at most once.
 constexpr int kBusyTimeoutMs = 2000;
-constexpr int kRetryBusyTimeoutMs = 20;
+constexpr int kRetryBusyTimeoutMs = 5;  // well inside a frame
 
 // `value` has no declared type on purpose: a column without affinity keeps what was bound, so an
 // int stays an int and a text such as "123" stays a text, and the value's type is the key's kind.
@@ -74,20 +74,20 @@ int bindText(sqlite3_stmt* s, int index, std::string_view text) {
 
 std::string errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using Value = std::variant<int, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 
 // sqlite's own busy timeout, with the waits counted and the limit changeable per attempt.
 struct Busy {
     int timeoutMs = kBusyTimeoutMs;
-    Clock::time_point since;
+    SteadyClock::time_point since;
     PreferenceStore::Stats* stats = nullptr;
 };
 
 int onBusy(void* arg, int tries) {
     auto& b = *static_cast<Busy*>(arg);
-    const auto now = Clock::now();
+    const auto now = SteadyClock::now();
     if (tries == 0) {
         b.since = now;
         if (b.timeoutMs > 0) ++b.stats->busyWaits;
@@ -100,7 +100,7 @@ int onBusy(void* arg, int tries) {
     }
     static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const auto delay = std::chrono::milliseconds(kDelaysMs[std::min<size_t>(tries, std::size(kDelaysMs) - 1)]);
-    std::this_thread::sleep_for(std::min<Clock::duration>(delay, limit - waited));
+    std::this_thread::sleep_for(std::min<SteadyClock::duration>(delay, limit - waited));
     return 1;
 }
 
@@ -129,8 +129,8 @@ struct PreferenceStore::Impl {
     // overwrite a real profile.
     bool fileWins = false;
     std::string warning;
-    Clock::duration retryDelay = PreferenceStore::kRetryDelay;
-    Clock::time_point nextRetry;
+    SteadyClock::duration retryDelay = PreferenceStore::kRetryDelay;
+    SteadyClock::time_point nextRetry;
     Stats stats;
     Busy busy;
     std::mutex mutex;
@@ -364,7 +364,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
             impl->fileWins = !values;
             if (values) impl->copy = std::move(*values);
             impl->warning = unsavedWarning(path, a.error);
-            impl->nextRetry = Clock::now() + impl->retryDelay;
+            impl->nextRetry = SteadyClock::now() + impl->retryDelay;
             Log::Warning("preferences: {}{}", impl->warning,
                          values ? "" : " Its values cannot be read either; they are kept when it is written.");
             return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
@@ -411,7 +411,7 @@ std::string PreferenceStore::DefaultPath(int argc, char** argv) {
 
 namespace {
 
-// The file's value of `key` through `s` (the select statement); nullopt when missing.
+// `read` of the file's row for `key`; the default value when the key is missing.
 template <typename Read>
 auto readKey(const PreferenceStore::Impl& impl, std::string_view key, Read read) -> decltype(read(nullptr)) {
     sqlite3_stmt* s = impl.conn.select.get();
@@ -430,7 +430,7 @@ int PreferenceStore::GetInt(std::string_view key) const {
     std::lock_guard lock(impl_->mutex);
     if (const Value* v = impl_->find(key)) return std::holds_alternative<int>(*v) ? std::get<int>(*v) : 0;
     return readKey(*impl_, key, [](sqlite3_stmt* s) -> int {
-        if (!s || sqlite3_column_type(s, 0) != SQLITE_INTEGER) return 0;
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return 0;
         const sqlite3_int64 v = sqlite3_column_int64(s, 0);
         // Only another program could have stored a wider number; it is not ours to narrow.
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
@@ -443,7 +443,7 @@ std::string PreferenceStore::GetString(std::string_view key) const {
     if (const Value* v = impl_->find(key))
         return std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
     return readKey(*impl_, key, [](sqlite3_stmt* s) -> std::string {
-        if (!s || sqlite3_column_type(s, 0) != SQLITE_TEXT) return {};
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return {};
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 0))) : std::string();
     });
@@ -452,7 +452,7 @@ std::string PreferenceStore::GetString(std::string_view key) const {
 bool PreferenceStore::HasKey(std::string_view key) const {
     std::lock_guard lock(impl_->mutex);
     if (impl_->find(key)) return true;
-    return readKey(*impl_, key, [](sqlite3_stmt* s) -> bool { return s != nullptr; });
+    return readKey(*impl_, key, [](sqlite3_stmt*) { return true; });
 }
 
 namespace {
@@ -476,7 +476,7 @@ bool step(sqlite3_stmt* s, std::string_view key, const Value& v) {
 bool flushHeld(PreferenceStore::Impl& impl) {
     if (!impl.degraded()) return true;
     ++impl.stats.retries;
-    impl.nextRetry = Clock::now() + impl.retryDelay;
+    impl.nextRetry = SteadyClock::now() + impl.retryDelay;
     impl.busy.timeoutMs = kRetryBusyTimeoutMs;
     struct Restore {
         Busy& b;
@@ -526,14 +526,14 @@ bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Value v) {
         const std::string error = s ? errorText(impl.conn.db.get()) : "no store";
         ++impl.stats.failedWrites;
         impl.held.insert_or_assign(std::string(key), std::move(v));
-        impl.nextRetry = Clock::now() + impl.retryDelay;
+        impl.nextRetry = SteadyClock::now() + impl.retryDelay;
         impl.warning = unsavedWarning(impl.path, error);
         Log::Error("preferences: cannot write {} to {}: {}; holding changes in memory and trying again later", key,
                    impl.path, error);
         return false;
     }
     impl.held.insert_or_assign(std::string(key), std::move(v));
-    if (Clock::now() >= impl.nextRetry && flushHeld(impl)) return true;
+    if (SteadyClock::now() >= impl.nextRetry && flushHeld(impl)) return true;
     ++impl.stats.failedWrites;
     return false;
 }
@@ -568,7 +568,7 @@ std::string PreferenceStore::Warning() const {
 void PreferenceStore::SetRetryDelay(std::chrono::milliseconds delay) {
     std::lock_guard lock(impl_->mutex);
     impl_->retryDelay = delay;
-    impl_->nextRetry = Clock::now() + delay;
+    impl_->nextRetry = SteadyClock::now() + delay;
 }
 
 PreferenceStore::Stats PreferenceStore::GetStats() const {

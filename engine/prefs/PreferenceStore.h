@@ -13,10 +13,11 @@
 // be created the store lives in memory for this run.
 //
 // A sound file that cannot be written (read-only, disk full, locked by another process), at open
-// or later, is never touched: the store is then Degraded(). Writes are held in memory and read
+// or later, is left as it is and the store is Degraded(): writes are held in memory and read
 // back at once, the failure is logged once, and the held values are written in one transaction
-// at the first write after a back-off (RetryDelay) or at Flush(); retries wait for a lock only
-// briefly, so a failing store never stalls a frame for the full busy timeout again.
+// at the first write after a back-off (kRetryDelay), at Flush() or when the store closes;
+// retries wait for a lock only briefly, so a failing store stalls a frame for the full busy
+// timeout at most once.
 // Every method may be called from any thread.
 #include <chrono>
 #include <memory>
