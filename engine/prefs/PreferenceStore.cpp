@@ -7,12 +7,16 @@
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <variant>
 
 namespace engine {
 namespace {
@@ -21,7 +25,10 @@ namespace fs = std::filesystem;
 
 // Bumped whenever the table layout changes; older files are migrated at open.
 constexpr int kSchemaVersion = 1;
+// A first attempt may wait this long for another connection's lock; retries of held values only
+// the short one, so a lock that stays taken costs a frame at most once.
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kRetryBusyTimeoutMs = 5;  // well inside a frame
 
 // `value` has no declared type on purpose: a column without affinity keeps what was bound, so an
 // int stays an int and a text such as "123" stays a text, and the value's type is the key's kind.
@@ -32,6 +39,7 @@ constexpr const char* kCreateSchema =
     ") WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kReplace = "REPLACE INTO prefs(key, value) VALUES(?1, ?2)";
+constexpr const char* kInsertNew = "INSERT OR IGNORE INTO prefs(key, value) VALUES(?1, ?2)";
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -66,37 +74,97 @@ int bindText(sqlite3_stmt* s, int index, std::string_view text) {
 
 std::string errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-}  // namespace
+using SteadyClock = std::chrono::steady_clock;
+using Value = std::variant<int, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
 
-struct PreferenceStore::Impl {
-    std::string path;
+// sqlite's own busy timeout, with the waits counted and the limit changeable per attempt.
+struct Busy {
+    int timeoutMs = kBusyTimeoutMs;
+    SteadyClock::time_point since;
+    PreferenceStore::Stats* stats = nullptr;
+};
+
+int onBusy(void* arg, int tries) {
+    auto& b = *static_cast<Busy*>(arg);
+    const auto now = SteadyClock::now();
+    if (tries == 0) {
+        b.since = now;
+        if (b.timeoutMs > 0) ++b.stats->busyWaits;
+    }
+    const auto limit = std::chrono::milliseconds(b.timeoutMs);
+    const auto waited = now - b.since;
+    if (waited >= limit) {
+        if (b.timeoutMs >= kBusyTimeoutMs) ++b.stats->fullBusyTimeouts;
+        return 0;
+    }
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const auto delay = std::chrono::milliseconds(kDelaysMs[std::min<size_t>(tries, std::size(kDelaysMs) - 1)]);
+    std::this_thread::sleep_for(std::min<SteadyClock::duration>(delay, limit - waited));
+    return 1;
+}
+
+// A connection and its statements.
+struct Conn {
     // Declared before the statements so that they are finalized first.
     Db db;
     Stmt select;
     Stmt replace;
+    Stmt insertNew;
+};
+
+}  // namespace
+
+struct PreferenceStore::Impl {
+    std::string path;
+    Conn conn;  // no statements when even memory failed, or while the file waits to be reopened
+    // Accepted writes that are not in the file yet; reads look here first.
+    Values held;
+    // The file could not be opened for writing at start: it is opened again at the next retry,
+    // and until then reads fall back to `copy`, its values as read at start.
+    bool reopen = false;
+    Values copy;
+    // The copy could not be read, so the values held were made without seeing the file's: the
+    // file's own then win at the first write back, so a session started from nothing does not
+    // overwrite a real profile.
+    bool fileWins = false;
+    std::string warning;
+    SteadyClock::duration retryDelay = PreferenceStore::kRetryDelay;
+    SteadyClock::time_point nextRetry;
+    Stats stats;
+    Busy busy;
     std::mutex mutex;
+
+    Impl() { busy.stats = &stats; }
+    bool degraded() const { return !held.empty() || reopen; }
+    const Value* find(std::string_view key) const {
+        if (auto it = held.find(key); it != held.end()) return &it->second;
+        if (reopen)
+            if (auto it = copy.find(key); it != copy.end()) return &it->second;
+        return nullptr;
+    }
 };
 
 namespace {
 
 struct Attempt {
-    std::unique_ptr<PreferenceStore::Impl> impl;  // null on failure
+    std::optional<Conn> conn;  // empty on failure
     std::string error;
-    // False when the failure says nothing about the file (locked by another process, no memory),
-    // so moving the file aside would not help and would hide the player's data.
-    bool fileAtFault = true;
+    // Only a file that is not a database or fails the integrity check is damaged; any other
+    // failure (read-only, full disk, locked, no memory) says nothing about the player's data.
+    bool damaged = false;
 };
 
-Attempt fail(int code, std::string error) {
+Attempt fail(int code, std::string error, bool damaged = false) {
     Attempt a;
     code &= 0xff;
-    a.fileAtFault = code != SQLITE_BUSY && code != SQLITE_LOCKED && code != SQLITE_NOMEM;
+    a.damaged = damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
     a.error = std::move(error);
     return a;
 }
 
-Attempt fail(sqlite3* db, const std::string& what) {
-    return fail(db ? sqlite3_errcode(db) : SQLITE_NOMEM, what + ": " + errorText(db));
+Attempt fail(sqlite3* db, const std::string& what, bool damaged = false) {
+    return fail(db ? sqlite3_errcode(db) : SQLITE_NOMEM, what + ": " + errorText(db), damaged);
 }
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -119,53 +187,61 @@ bool prepare(sqlite3* db, const char* sql, Stmt& out) {
     return rc == SQLITE_OK;
 }
 
+bool prepareAll(sqlite3* db, Conn& c) {
+    return prepare(db, kSelect, c.select) && prepare(db, kReplace, c.replace) && prepare(db, kInsertNew, c.insertNew);
+}
+
+// A statement that fails to prepare with a plain error meets some other program's "prefs" table.
+bool foreignSchema(sqlite3* db) { return (sqlite3_errcode(db) & 0xff) == SQLITE_ERROR; }
+
 // Creates the table when the file is new and prepares the statements; returns the failure, if
 // any. The statements are prepared inside the creating transaction so that a file holding some
 // other "prefs" table is left exactly as it was when it is rejected.
-std::optional<Attempt> setUpSchema(sqlite3* db, PreferenceStore::Impl& impl) {
+std::optional<Attempt> setUpSchema(sqlite3* db, Conn& c, const std::string& path) {
     std::string versionText;
     if (!queryText(db, "PRAGMA user_version", versionText)) return fail(db, "reading user_version");
     const int version = std::atoi(versionText.c_str());
     if (version > kSchemaVersion)
-        Log::Warning("preferences: {} was written by a newer version (format {}, this build knows {})",
-                     impl.path, version, kSchemaVersion);
+        Log::Warning("preferences: {} was written by a newer version (format {}, this build knows {})", path,
+                     version, kSchemaVersion);
     if (version >= kSchemaVersion) {
-        if (prepare(db, kSelect, impl.select) && prepare(db, kReplace, impl.replace)) return std::nullopt;
-        return fail(db, "preparing statements");
+        if (prepareAll(db, c)) return std::nullopt;
+        return fail(db, "preparing statements", foreignSchema(db));
     }
     if (!exec(db, "BEGIN IMMEDIATE")) return fail(db, "creating the schema");
-    if (exec(db, kCreateSchema) && prepare(db, kSelect, impl.select) && prepare(db, kReplace, impl.replace) &&
+    bool prepared = false;
+    if (exec(db, kCreateSchema) && (prepared = prepareAll(db, c)) &&
         exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()) && exec(db, "COMMIT"))
         return std::nullopt;
     // Keep the error of the failed step, not that of the rollback.
-    Attempt a = fail(db, "creating the schema");
-    impl.select.reset();
-    impl.replace.reset();
+    Attempt a = fail(db, "creating the schema", !prepared && foreignSchema(db));
+    c.select.reset();
+    c.replace.reset();
+    c.insertNew.reset();
     exec(db, "ROLLBACK");
     return a;
 }
 
-Attempt openAt(const std::string& path) {
+Attempt openAt(const std::string& path, Busy& busy) {
     const bool memory = path == PreferenceStore::kInMemory;
-    auto impl = std::make_unique<PreferenceStore::Impl>();
-    impl->path = path;
+    Conn c;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    impl->db.reset(raw);
+    c.db.reset(raw);
     sqlite3* db = raw;
     if (rc != SQLITE_OK) return fail(db, "opening");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, onBusy, &busy);
     if (!memory) {
         // Until the file is known to be sound, closing must not checkpoint nor delete its -wal
         // and -shm: a rejected file is moved aside with them as one set.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
         std::string check;
         if (!queryText(db, "PRAGMA quick_check", check)) return fail(db, "checking integrity");
         if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
     }
-    if (auto failed = setUpSchema(db, *impl)) return std::move(*failed);
+    if (auto failed = setUpSchema(db, c, path)) return std::move(*failed);
     if (!memory) {
+        if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
         std::string mode;
         if (!queryText(db, "PRAGMA journal_mode = WAL", mode)) return fail(db, "setting journal_mode");
         if (mode != "wal") return fail(SQLITE_CANTOPEN, "journal_mode stays " + mode);
@@ -173,8 +249,45 @@ Attempt openAt(const std::string& path) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     }
     Attempt a;
-    a.impl = std::move(impl);
+    a.conn = std::move(c);
     return a;
+}
+
+// The values of a sound file that cannot be opened for writing, read through a connection of
+// its own; nullopt when they cannot be read either.
+std::optional<Values> readValues(const std::string& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return std::nullopt;
+    sqlite3_busy_timeout(raw, kRetryBusyTimeoutMs);
+    std::string tables;
+    if (!queryText(raw, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", tables)) return std::nullopt;
+    Values out;
+    if (tables == "0") return out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(raw, "SELECT key, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) return std::nullopt;
+    Stmt stmt(s);
+    int step;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string key = k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(s, 0))) : std::string();
+        if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                out[std::move(key)] = static_cast<int>(v);
+        } else {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            out[std::move(key)] = t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(s, 1))) : std::string();
+        }
+    }
+    if (step != SQLITE_DONE) return std::nullopt;
+    return out;
+}
+
+std::string unsavedWarning(const std::string& path, const std::string& error) {
+    return "Progress cannot be saved to " + path + " right now (" + error +
+           "); it is kept while the game runs and saved as soon as the file can be written.";
 }
 
 // Renames a rejected store and its companions to <path>.corrupt-<unix time>[.n] plus the same
@@ -215,37 +328,57 @@ bool moveAside(const std::string& path) {
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-PreferenceStore::~PreferenceStore() = default;
+
+PreferenceStore::~PreferenceStore() {
+    if (!impl_->degraded() || impl_->held.empty()) return;
+    if (!Flush())
+        Log::Error("preferences: {} value(s) could not be saved to {} and are lost", impl_->held.size(), impl_->path);
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
     if (path != kInMemory) {
         std::error_code ec;
         const fs::path parent = fs::path(path).parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
         if (ec) Log::Error("preferences: cannot create folder {}: {}", parent.string(), ec.message());
 
-        Attempt a = openAt(path);
-        if (!a.impl) {
+        Attempt a = openAt(path, impl->busy);
+        if (!a.conn && a.damaged) {
             Log::Error("preferences: cannot use {}: {}", path, a.error);
-            if (a.fileAtFault && moveAside(path)) {
-                a = openAt(path);
-                if (!a.impl) Log::Error("preferences: cannot start a fresh store at {}: {}", path, a.error);
+            if (moveAside(path)) {
+                a = openAt(path, impl->busy);
+                if (!a.conn) Log::Error("preferences: cannot start a fresh store at {}: {}", path, a.error);
             }
         }
-        if (a.impl) {
+        if (a.conn) {
             Log::Info("preferences: using {}", path);
-            return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(a.impl)));
+            impl->conn = std::move(*a.conn);
+            return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
         }
+        if (!a.damaged && fs::is_regular_file(path, ec)) {
+            // A sound file that cannot be written now: it stays as it is and is tried again.
+            std::optional<Values> values = readValues(path);
+            impl->reopen = true;
+            impl->fileWins = !values;
+            if (values) impl->copy = std::move(*values);
+            impl->warning = unsavedWarning(path, a.error);
+            impl->nextRetry = SteadyClock::now() + impl->retryDelay;
+            Log::Warning("preferences: {}{}", impl->warning,
+                         values ? "" : " Its values cannot be read either; they are kept when it is written.");
+            return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+        }
+        if (!a.damaged) Log::Error("preferences: cannot use {}: {}", path, a.error);
         Log::Error("preferences: kept in memory for this run, changes will not be saved");
+        impl->path = kInMemory;
     }
-    Attempt a = openAt(kInMemory);
-    if (!a.impl) {
-        // Only without memory; the store still answers, with defaults, and refuses writes.
+    Attempt a = openAt(kInMemory, impl->busy);
+    if (a.conn)
+        impl->conn = std::move(*a.conn);
+    else  // only without memory; the store still answers, holding what is written
         Log::Error("preferences: cannot open an in-memory store: {}", a.error);
-        a.impl = std::make_unique<Impl>();
-        a.impl->path = kInMemory;
-    }
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(a.impl)));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
 std::string PreferenceStore::DefaultPath(int argc, char** argv) {
@@ -276,82 +409,172 @@ std::string PreferenceStore::DefaultPath(int argc, char** argv) {
     return path;
 }
 
-int PreferenceStore::GetInt(std::string_view key) const {
-    std::lock_guard lock(impl_->mutex);
-    sqlite3_stmt* s = impl_->select.get();
-    if (!s) return 0;
+namespace {
+
+// `read` of the file's row for `key`; the default value when the key is missing.
+template <typename Read>
+auto readKey(const PreferenceStore::Impl& impl, std::string_view key, Read read) -> decltype(read(nullptr)) {
+    sqlite3_stmt* s = impl.conn.select.get();
+    if (!s || impl.reopen) return {};
     StmtUse use(s);
     bindText(s, 1, key);
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
+    if (rc == SQLITE_ROW) return read(s);
+    if (rc != SQLITE_DONE) Log::Error("preferences: cannot read {}: {}", key, errorText(impl.conn.db.get()));
+    return {};
+}
+
+}  // namespace
+
+int PreferenceStore::GetInt(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
+    if (const Value* v = impl_->find(key)) return std::holds_alternative<int>(*v) ? std::get<int>(*v) : 0;
+    return readKey(*impl_, key, [](sqlite3_stmt* s) -> int {
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return 0;
         const sqlite3_int64 v = sqlite3_column_int64(s, 0);
         // Only another program could have stored a wider number; it is not ours to narrow.
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
         return static_cast<int>(v);
-    }
-    if (rc != SQLITE_DONE) Log::Error("preferences: cannot read {}: {}", key, errorText(impl_->db.get()));
-    return 0;
+    });
 }
 
 std::string PreferenceStore::GetString(std::string_view key) const {
     std::lock_guard lock(impl_->mutex);
-    sqlite3_stmt* s = impl_->select.get();
-    if (!s) return {};
-    StmtUse use(s);
-    bindText(s, 1, key);
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
+    if (const Value* v = impl_->find(key))
+        return std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
+    return readKey(*impl_, key, [](sqlite3_stmt* s) -> std::string {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return {};
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 0))) : std::string();
-    }
-    if (rc != SQLITE_DONE) Log::Error("preferences: cannot read {}: {}", key, errorText(impl_->db.get()));
-    return {};
+    });
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     std::lock_guard lock(impl_->mutex);
-    sqlite3_stmt* s = impl_->select.get();
-    if (!s) return false;
-    StmtUse use(s);
-    bindText(s, 1, key);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Error("preferences: cannot read {}: {}", key, errorText(impl_->db.get()));
-    return rc == SQLITE_ROW;
+    if (impl_->find(key)) return true;
+    return readKey(*impl_, key, [](sqlite3_stmt*) { return true; });
 }
 
 namespace {
-// One committed write of `key`; `bindValue` binds parameter 2 of the replace statement.
-template <typename Bind>
-bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Bind bindValue) {
-    std::lock_guard lock(impl.mutex);
-    sqlite3_stmt* s = impl.replace.get();
-    if (!s) {
-        Log::Error("preferences: cannot write {}: no store", key);
-        return false;
-    }
+
+void bindValue(sqlite3_stmt* s, const Value& v) {
+    if (const int* i = std::get_if<int>(&v))
+        sqlite3_bind_int(s, 2, *i);
+    else
+        bindText(s, 2, std::get<std::string>(v));
+}
+
+bool step(sqlite3_stmt* s, std::string_view key, const Value& v) {
     StmtUse use(s);
     bindText(s, 1, key);
-    bindValue(s);
-    if (sqlite3_step(s) == SQLITE_DONE) return true;
-    Log::Error("preferences: cannot write {} to {}: {}", key, impl.path, errorText(impl.db.get()));
+    bindValue(s, v);
+    return sqlite3_step(s) == SQLITE_DONE;
+}
+
+// Writes every held value in one transaction, reopening the file first if it could not be
+// opened at start. Called with the mutex held.
+bool flushHeld(PreferenceStore::Impl& impl) {
+    if (!impl.degraded()) return true;
+    ++impl.stats.retries;
+    impl.nextRetry = SteadyClock::now() + impl.retryDelay;
+    impl.busy.timeoutMs = kRetryBusyTimeoutMs;
+    struct Restore {
+        Busy& b;
+        ~Restore() { b.timeoutMs = kBusyTimeoutMs; }
+    } restore{impl.busy};
+
+    if (impl.reopen) {
+        Attempt a = openAt(impl.path, impl.busy);
+        if (!a.conn) {
+            Log::Debug("preferences: {} still cannot be used: {}", impl.path, a.error);
+            return false;
+        }
+        impl.conn = std::move(*a.conn);
+        impl.reopen = false;
+        impl.copy.clear();
+        if (impl.held.empty()) {
+            Log::Info("preferences: using {} again", impl.path);
+            impl.warning.clear();
+            return true;
+        }
+    }
+    sqlite3* db = impl.conn.db.get();
+    sqlite3_stmt* s = impl.fileWins ? impl.conn.insertNew.get() : impl.conn.replace.get();
+    if (!s) return false;
+    bool ok = exec(db, "BEGIN IMMEDIATE");
+    for (auto it = impl.held.begin(); ok && it != impl.held.end(); ++it) ok = step(s, it->first, it->second);
+    ok = ok && exec(db, "COMMIT");
+    if (!ok) {
+        Log::Debug("preferences: {} still cannot be written: {}", impl.path, errorText(db));
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        return false;
+    }
+    Log::Info("preferences: {} held value(s) written to {}{}", impl.held.size(), impl.path,
+              impl.fileWins ? " (where the file had its own, the file's were kept)" : "");
+    impl.held.clear();
+    impl.fileWins = false;
+    impl.warning.clear();
+    return true;
+}
+
+// One committed write of `key`, or, when it cannot be made, a held one.
+bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Value v) {
+    std::lock_guard lock(impl.mutex);
+    if (!impl.degraded()) {
+        sqlite3_stmt* s = impl.conn.replace.get();
+        if (s && step(s, key, v)) return true;
+        const std::string error = s ? errorText(impl.conn.db.get()) : "no store";
+        ++impl.stats.failedWrites;
+        impl.held.insert_or_assign(std::string(key), std::move(v));
+        impl.nextRetry = SteadyClock::now() + impl.retryDelay;
+        impl.warning = unsavedWarning(impl.path, error);
+        Log::Error("preferences: cannot write {} to {}: {}; holding changes in memory and trying again later", key,
+                   impl.path, error);
+        return false;
+    }
+    impl.held.insert_or_assign(std::string(key), std::move(v));
+    if (SteadyClock::now() >= impl.nextRetry && flushHeld(impl)) return true;
+    ++impl.stats.failedWrites;
     return false;
 }
+
 }  // namespace
 
-bool PreferenceStore::SetInt(std::string_view key, int value) {
-    return writeKey(*impl_, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
-}
+bool PreferenceStore::SetInt(std::string_view key, int value) { return writeKey(*impl_, key, value); }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return writeKey(*impl_, key, [value](sqlite3_stmt* s) { bindText(s, 2, value); });
+    return writeKey(*impl_, key, std::string(value));
+}
+
+bool PreferenceStore::Flush() {
+    std::lock_guard lock(impl_->mutex);
+    return flushHeld(*impl_);
 }
 
 const std::string& PreferenceStore::Path() const { return impl_->path; }
 
 bool PreferenceStore::InMemory() const { return impl_->path == kInMemory; }
+
+bool PreferenceStore::Degraded() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->degraded();
+}
+
+std::string PreferenceStore::Warning() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->degraded() ? impl_->warning : std::string();
+}
+
+void PreferenceStore::SetRetryDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->retryDelay = delay;
+    impl_->nextRetry = SteadyClock::now() + delay;
+}
+
+PreferenceStore::Stats PreferenceStore::GetStats() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->stats;
+}
 
 namespace Prefs {
 namespace {

@@ -7,10 +7,19 @@
 //   int volume = prefs.GetInt("audio.volume"); // 0 when the key is missing
 //
 // A key holds one value, an int or a text: writing one kind replaces the other, and reading the
-// other kind gives 0 or "". Open never fails: a damaged file is renamed to
-// <path>.corrupt-<unix time> (its -wal and -shm alongside, so the set can still be opened for
-// recovery) and a fresh store is started; if even a fresh file cannot be created the store lives
-// in memory for this run. Every method may be called from any thread.
+// other kind gives 0 or "". Open never fails: a damaged file (not a database, or failing the
+// integrity check) is renamed to <path>.corrupt-<unix time> (its -wal and -shm alongside, so the
+// set can still be opened for recovery) and a fresh store is started; if even a fresh file cannot
+// be created the store lives in memory for this run.
+//
+// A sound file that cannot be written (read-only, disk full, locked by another process), at open
+// or later, is left as it is and the store is Degraded(): writes are held in memory and read
+// back at once, the failure is logged once, and the held values are written in one transaction
+// at the first write after a back-off (kRetryDelay), at Flush() or when the store closes;
+// retries wait for a lock only briefly, so a failing store stalls a frame for the full busy
+// timeout at most once.
+// Every method may be called from any thread.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,13 +52,35 @@ public:
     std::string GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
 
-    // Each write is committed before it returns; false (with an error logged) when it was not.
+    // Each write is committed before it returns; false when it was not, and then the value is
+    // held in memory (reads return it) until it can be written.
     bool SetInt(std::string_view key, int value);
     bool SetString(std::string_view key, std::string_view value);
+
+    // Tries to write the held values now; true when none is left held.
+    bool Flush();
 
     // The file in use: the path given to Open, or kInMemory after falling back to memory.
     const std::string& Path() const;
     bool InMemory() const;
+
+    // True while values are held in memory because the file cannot be written; Warning() then
+    // says so in a sentence fit to show the player, and is "" otherwise.
+    bool Degraded() const;
+    std::string Warning() const;
+
+    // How long after a failure the held values are tried again (default kRetryDelay).
+    static constexpr std::chrono::milliseconds kRetryDelay{5000};
+    void SetRetryDelay(std::chrono::milliseconds delay);
+
+    // Counters of the ways writes can cost a frame; they only grow.
+    struct Stats {
+        int failedWrites = 0;      // writes that could not be committed when made
+        int retries = 0;           // later attempts to write held values
+        int busyWaits = 0;         // statements that waited for another connection's lock
+        int fullBusyTimeouts = 0;  // waits that lasted the whole busy timeout of a first attempt
+    };
+    Stats GetStats() const;
 
     // The connection and its statements; opaque outside the store's own source.
     struct Impl;

@@ -1,6 +1,7 @@
 #pragma once
 // Read/write properties over the preference store: every read and every write goes straight to
-// the store, so a write is seen by the next read at once and survives a crash.
+// the store, so a write is seen by the next read at once and survives a crash (a write the file
+// refuses is held by the store, still read back at once, and saved when the file takes it).
 #include <string>
 
 #include "engine/prefs/PreferenceStore.h"

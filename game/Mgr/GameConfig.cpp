@@ -107,11 +107,14 @@ void GameConfig::ChackHuiFuTime() {
             StopCoroutine(huifuCoro);
         }
         if (!huifuCoro.running()) {
-            if (GamelevelHPTime <= 0) GamelevelHPTime = datatime;
-            if (GamelevelHPTime > datatime) GamelevelHPTime = datatime;
-            huifuHpTime = GamelevelHPTime;
-            Log::Error("ChackHuiFuTime :{},{},{}", datatime, static_cast<int>(GamelevelHPTime), huifuHpTime);
-            huifuCoro = StartCoroutine(HuiFuHP(huifuHpTime));
+            // Worked out here rather than read back, so a store that cannot write right now
+            // cannot hand the countdown 0 seconds and make it end inside its own start.
+            int left = GamelevelHPTime;
+            if (left <= 0 || left > datatime) left = datatime;
+            GamelevelHPTime = left;
+            huifuHpTime = left;
+            Log::Error("ChackHuiFuTime :{},{},{}", datatime, left, huifuHpTime);
+            StartHuiFu();
         }
     } else {
         GamestoredTimeKey = "";
@@ -147,8 +150,9 @@ void GameConfig::ChackDayHuiFuTime() {
     const int64_t c = Clock::NowUnixSeconds();
     Log::Error("当前时间2：{},{}", c, *start);
     const int elapsed = static_cast<int>(c - *start);
+    int left = 0;
     if (elapsed <= datatime) {
-        GamelevelHPTime = datatime - elapsed;
+        left = datatime - elapsed;
     } else {
         const int e = elapsed / datatime;
         if (GamelevelHP < 0) GamelevelHP = 0;
@@ -161,13 +165,21 @@ void GameConfig::ChackDayHuiFuTime() {
             ReflushDisplays();
             return;
         }
-        GamelevelHPTime = datatime * (e + 1) - elapsed;
+        left = datatime * (e + 1) - elapsed;
         GamestoredTimeKey = std::to_string(*start + static_cast<int64_t>(e) * datatime);
     }
-    huifuHpTime = GamelevelHPTime;
-    StopCoroutine(huifuCoro);
-    huifuCoro = StartCoroutine(HuiFuHP(huifuHpTime));
+    GamelevelHPTime = left;
+    huifuHpTime = left;
+    StartHuiFu();
     ReflushDisplays();
+}
+
+void GameConfig::StartHuiFu() {
+    StopCoroutine(huifuCoro);
+    RoutineHandle started = StartCoroutine(HuiFuHP(huifuHpTime));
+    // With no time left the routine adds its life at once and, lives still below 5, starts its
+    // successor before StartCoroutine returns; that successor's handle is already kept.
+    if (!huifuCoro.running()) huifuCoro = started;
 }
 
 void GameConfig::ReflushDisplays() {
@@ -180,6 +192,8 @@ void GameConfig::ReflushDisplays() {
 void GameConfig::OnApplicationPause(bool paused) {
     if (paused) {
         Application::audioPaused = true;
+        // The app may be ended in the background: a good moment to save what the store holds.
+        Prefs::Current().Flush();
         return;
     }
     Application::audioPaused = false;

@@ -100,5 +100,7 @@ protected:
 
 private:
     void ChakckEveryDayAdConut();
+    // Stops the countdown in `huifuCoro` and starts one of `huifuHpTime` seconds.
+    void StartHuiFu();
     void ReflushDisplays();
 };

@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "tests/engine/prefs/FaultyVfs.h"
 #include "tests/engine/prefs/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -240,21 +243,204 @@ TEST_F(PreferenceStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
     EXPECT_EQ(readFile(blocker), "a file where a folder should be");
 }
 
-TEST_F(PreferenceStoreTest, FailedWriteReportsAndLaterWritesWork) {
+int errorLines() {
+    int n = 0;
+    for (const auto& line : engine::Log::Recent()) n += line.level == Level::Error;
+    return n;
+}
+
+std::vector<std::string> movedAside(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path().string());
+    return out;
+}
+
+// Another process's connection to the store's file, holding its write lock while it lives.
+class Locker {
+public:
+    Locker(const std::string& path, const char* begin = "BEGIN IMMEDIATE") {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~Locker() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    Locker(const Locker&) = delete;
+    Locker& operator=(const Locker&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A way for the file to stop taking writes, switched on and off again.
+struct Fault {
+    const char* name;
+    std::function<std::function<void()>(const std::string& path, tw::test::FaultyVfs& vfs)> start;  // returns the end
+    bool waitsForLock;
+};
+
+const std::vector<Fault>& writeFaults() {
+    static const std::vector<Fault> faults = {
+        {"disk full",
+         [](const std::string&, tw::test::FaultyVfs& vfs) {
+             vfs.diskFull = true;
+             return std::function<void()>([&vfs] { vfs.diskFull = false; });
+         },
+         false},
+        {"locked by another process",
+         [](const std::string& path, tw::test::FaultyVfs&) {
+             auto lock = std::make_shared<Locker>(path);
+             return std::function<void()>([lock]() mutable { lock.reset(); });
+         },
+         true},
+    };
+    return faults;
+}
+
+TEST_F(PreferenceStoreTest, FailingWritesAreHeldInMemoryAndWrittenLater) {
+    for (const Fault& f : writeFaults()) {
+        SCOPED_TRACE(f.name);
+        tw::test::FaultyVfs vfs;
+        tw::test::TempDir caseDir;
+        const std::string p = caseDir.File("prefs.sqlite");
+        auto store = PreferenceStore::Open(p);
+        ASSERT_TRUE(store->SetInt("kept", 1));
+        store->SetRetryDelay(std::chrono::hours(1));
+        auto end = f.start(p, vfs);
+        engine::Log::ClearRecent();
+
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_FALSE(store->SetInt("k", i));
+            EXPECT_FALSE(store->SetString("t", "v" + std::to_string(i)));
+            ASSERT_EQ(store->GetInt("k"), i);
+            ASSERT_EQ(store->GetString("t"), "v" + std::to_string(i));
+        }
+        EXPECT_TRUE(store->HasKey("t"));
+        EXPECT_EQ(store->GetString("k"), "") << "a held int is still an int";
+        EXPECT_EQ(store->GetInt("kept"), 1) << "values already in the file still read";
+        EXPECT_EQ(errorLines(), 1) << "the failure is reported once, not once per write";
+        EXPECT_TRUE(store->Degraded());
+        EXPECT_NE(store->Warning().find(p), std::string::npos) << store->Warning();
+        auto stats = store->GetStats();
+        EXPECT_EQ(stats.failedWrites, 400);
+        EXPECT_EQ(stats.retries, 0) << "no retry before the back-off";
+        EXPECT_EQ(stats.fullBusyTimeouts, f.waitsForLock ? 1 : 0) << "the busy timeout is paid once, not per write";
+
+        // Back-off over: every write now retries, and a retry waits only briefly for the lock.
+        store->SetRetryDelay(std::chrono::milliseconds(0));
+        for (int i = 0; i < 10; ++i) EXPECT_FALSE(store->SetInt("k", 200 + i));
+        stats = store->GetStats();
+        EXPECT_EQ(stats.retries, 10);
+        EXPECT_EQ(stats.fullBusyTimeouts, f.waitsForLock ? 1 : 0);
+        EXPECT_EQ(errorLines(), 1);
+
+        end();
+        EXPECT_TRUE(store->SetInt("last", 7)) << "the next write stores everything held";
+        EXPECT_FALSE(store->Degraded());
+        EXPECT_EQ(store->Warning(), "");
+        store.reset();
+        auto reopened = PreferenceStore::Open(p);
+        EXPECT_EQ(reopened->GetInt("k"), 209);
+        EXPECT_EQ(reopened->GetString("t"), "v199");
+        EXPECT_EQ(reopened->GetInt("kept"), 1);
+        EXPECT_EQ(reopened->GetInt("last"), 7);
+        EXPECT_EQ(errorLines(), 1);
+    }
+}
+
+TEST_F(PreferenceStoreTest, HeldValuesAreWrittenWhenTheStoreCloses) {
+    tw::test::FaultyVfs vfs;
     auto store = PreferenceStore::Open(path);
-    ASSERT_TRUE(store->SetInt("k", 1));
+    store->SetRetryDelay(std::chrono::hours(1));
+    vfs.diskFull = true;
+    EXPECT_FALSE(store->SetInt("k", 5));
+    vfs.diskFull = false;
+    store.reset();
+    EXPECT_EQ(PreferenceStore::Open(path)->GetInt("k"), 5);
+}
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(store->SetInt("k", 2));  // waits out the busy timeout
-    EXPECT_TRUE(loggedError("k", path));
-    EXPECT_EQ(store->GetInt("k"), 1) << "readers are not blocked by a writer";
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+// A sound save file that cannot be written when the game starts.
+struct StartFault {
+    const char* name;
+    bool rollbackJournal;  // the file is switched out of WAL first, so opening it must write
+    std::function<std::function<void()>(const std::string& path, tw::test::FaultyVfs& vfs)> start;
+    bool readable;  // its values can still be read
+};
 
-    EXPECT_TRUE(store->SetInt("k", 3));
-    EXPECT_EQ(store->GetInt("k"), 3);
+TEST_F(PreferenceStoreTest, SoundFileThatCannotBeWrittenAtStartIsKeptAndWrittenLater) {
+    const std::vector<StartFault> faults = {
+        {"read-only file", false,
+         [](const std::string&, tw::test::FaultyVfs& vfs) {
+             vfs.readOnly = true;
+             return std::function<void()>([&vfs] { vfs.readOnly = false; });
+         },
+         true},
+        {"disk full", true,
+         [](const std::string&, tw::test::FaultyVfs& vfs) {
+             vfs.diskFull = true;
+             return std::function<void()>([&vfs] { vfs.diskFull = false; });
+         },
+         true},
+        {"write-locked by another process", true,
+         [](const std::string& p, tw::test::FaultyVfs&) {
+             auto lock = std::make_shared<Locker>(p);
+             return std::function<void()>([lock]() mutable { lock.reset(); });
+         },
+         true},
+        {"locked for reading too", true,
+         [](const std::string& p, tw::test::FaultyVfs&) {
+             auto lock = std::make_shared<Locker>(p, "BEGIN EXCLUSIVE");
+             return std::function<void()>([lock]() mutable { lock.reset(); });
+         },
+         false},
+    };
+    for (const StartFault& f : faults) {
+        SCOPED_TRACE(f.name);
+        tw::test::FaultyVfs vfs;
+        tw::test::TempDir caseDir;
+        const std::string p = caseDir.File("prefs.sqlite");
+        {
+            auto first = PreferenceStore::Open(p);
+            ASSERT_TRUE(first->SetInt("gold", 100));
+            ASSERT_TRUE(first->SetString("name", "old"));
+        }
+        if (f.rollbackJournal) rawExec(p, "PRAGMA journal_mode = DELETE");
+        const std::string before = readFile(p);
+        auto end = f.start(p, vfs);
+        engine::Log::ClearRecent();
+
+        auto store = PreferenceStore::Open(p);
+        EXPECT_FALSE(store->InMemory());
+        EXPECT_EQ(store->Path(), p);
+        EXPECT_TRUE(store->Degraded());
+        const std::string warning = store->Warning();
+        EXPECT_NE(warning.find(p), std::string::npos) << warning;
+        EXPECT_TRUE(engine::Log::Contains(warning, Level::Warning));
+        EXPECT_FALSE(anyErrorLogged());
+        EXPECT_EQ(store->GetInt("gold"), f.readable ? 100 : 0);
+        EXPECT_EQ(store->GetString("name"), f.readable ? "old" : "");
+        EXPECT_FALSE(store->SetInt("gold", 150));
+        EXPECT_FALSE(store->SetString("new", "x"));
+        EXPECT_EQ(store->GetInt("gold"), 150);
+        EXPECT_EQ(store->GetString("new"), "x");
+        EXPECT_EQ(readFile(p), before) << "the file is left as it was";
+        EXPECT_TRUE(movedAside(caseDir.Path()).empty());
+
+        end();
+        EXPECT_TRUE(store->Flush());
+        EXPECT_FALSE(store->Degraded());
+        EXPECT_EQ(store->Warning(), "");
+        store.reset();
+        auto reopened = PreferenceStore::Open(p);
+        EXPECT_FALSE(reopened->Degraded());
+        // A session that could not see the file's values must not overwrite them.
+        EXPECT_EQ(reopened->GetInt("gold"), f.readable ? 150 : 100);
+        EXPECT_EQ(reopened->GetString("name"), "old");
+        EXPECT_EQ(reopened->GetString("new"), "x");
+        EXPECT_FALSE(anyErrorLogged());
+    }
 }
 
 class ScopedEnv {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "game/Mgr/GameConfig.h"
 #include "../GameTestEnv.h"
+#include "tests/engine/prefs/FaultyVfs.h"
+#include "tests/engine/prefs/TempDir.h"
 
 using namespace engine;
 
@@ -187,6 +192,36 @@ TEST_F(LivesTest, CatchUpExactlyAtTheIntervalEndAddsTheLifeAtOnce) {
     EXPECT_EQ(store().GetString("hw_storedTimeKey"), std::to_string(kStartTime)) << "the next interval starts now";
 }
 
+// A catch-up landing exactly on an interval end adds that life from inside the countdown's own
+// start; the handle must end up on the countdown that runs, or every later start runs beside it.
+TEST_F(LivesTest, OneCountdownAfterACatchUpOnTheIntervalEnd) {
+    store().SetInt("hw_levelHP", 1);
+    store().SetString("hw_storedTimeKey", std::to_string(kStartTime - 1800));
+    cfg = StartProfile();
+    auto countdowns = [&] { return scene->routines().count(); };
+    EXPECT_EQ(cfg->GamelevelHP, 2);
+    EXPECT_TRUE(cfg->HuiFuRunning());
+    EXPECT_EQ(countdowns(), 1u);
+
+    scene->SendApplicationPause(true);
+    scene->SendApplicationPause(false);
+    EXPECT_EQ(countdowns(), 1u) << "coming back restarts the countdown, it does not add one";
+    LoseLife();
+    EXPECT_EQ(countdowns(), 1u) << "a lost life while regenerating leaves the countdown alone";
+    EXPECT_EQ(cfg->GamelevelHP, 1);
+
+    for (int interval = 1; interval <= 4; ++interval) {
+        SCOPED_TRACE("interval " + std::to_string(interval));
+        Run(1799);
+        EXPECT_EQ(cfg->GamelevelHP, interval) << "no life before the interval ends";
+        EXPECT_EQ(countdowns(), 1u);
+        Run(1);
+        EXPECT_EQ(cfg->GamelevelHP, interval + 1);
+        EXPECT_EQ(countdowns(), interval + 1 < 5 ? 1u : 0u);
+        EXPECT_EQ(cfg->HuiFuRunning(), interval + 1 < 5);
+    }
+}
+
 TEST_F(LivesTest, BackgroundAndReturnCreditsTheAbsenceOnce) {
     store().SetInt("hw_levelHP", 2);
     store().SetString("hw_storedTimeKey", std::to_string(kStartTime - 65 * 60));
@@ -212,6 +247,87 @@ TEST_F(LivesTest, MissingOrForeignIntervalStartStartsANewInterval) {
     EXPECT_EQ(store().GetString("hw_storedTimeKey"), std::to_string(kStartTime));
     EXPECT_EQ(cfg->huifuHpTime, 1800);
     EXPECT_EQ(cfg->GamelevelHP, 3);
+}
+
+// The save file stops taking writes while lives regenerate: the countdown must neither restart
+// itself from inside its own start (a crash when writes fail fast) nor wait out the busy timeout
+// on every write (a frozen game when another process holds the lock).
+class LivesOnAFailingStoreTest : public LivesTest {
+protected:
+    tw::test::FaultyVfs vfs;  // outlives the store, which TearDown drops
+    tw::test::TempDir dir;
+    std::string path = dir.File("prefs.sqlite");
+    sqlite3* locker = nullptr;
+    void SetUp() override {
+        LivesTest::SetUp();
+        Prefs::Use(PreferenceStore::Open(path));
+        ASSERT_FALSE(store().InMemory());
+        store().SetInt("hw_gamelevel", 20);
+        store().SetInt("hw_levelHP", 3);  // regenerating, with no interval start stored yet
+    }
+    void TearDown() override {
+        Unlock();
+        LivesTest::TearDown();
+    }
+    void Lock() {
+        ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void Unlock() {
+        if (!locker) return;
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+        locker = nullptr;
+    }
+    int storeErrors() {
+        int n = 0;
+        for (const auto& line : Log::Recent())
+            n += line.level == Log::Level::Error && line.text.starts_with("preferences:");
+        return n;
+    }
+};
+
+TEST_F(LivesOnAFailingStoreTest, CountdownRunsOnAndNothingIsLost) {
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked by another process" : "disk full");
+        scene->Clear();
+        store().SetInt("hw_levelHP", 3);
+        store().SetString("hw_storedTimeKey", "");
+        store().SetInt("hw_levelHPTime", 0);
+        ASSERT_FALSE(store().Degraded());
+        const int timeoutsBefore = store().GetStats().fullBusyTimeouts;
+        if (locked)
+            Lock();
+        else
+            vfs.diskFull = true;
+        store().SetRetryDelay(std::chrono::hours(1));
+        Log::ClearRecent();
+
+        const std::string started = std::to_string(Clock::NowUnixSeconds());
+        cfg = StartProfile();
+        EXPECT_EQ(cfg->huifuHpTime, 1800);
+        EXPECT_EQ(scene->routines().count(), 1u);
+        Run(10);
+        LoseLife();
+        Run(10);
+        EXPECT_EQ(cfg->huifuHpTime, 1780);
+        EXPECT_EQ(cfg->GamelevelHP, 2);
+        EXPECT_EQ(store().GetInt("hw_levelHPTime"), 1780);
+        EXPECT_EQ(store().GetString("hw_storedTimeKey"), started);
+        EXPECT_EQ(storeErrors(), 1) << "reported once, not once per write";
+        EXPECT_TRUE(store().Degraded());
+        EXPECT_LE(store().GetStats().fullBusyTimeouts - timeoutsBefore, 1) << "the busy timeout is not paid per write";
+
+        Unlock();
+        vfs.diskFull = false;
+        store().SetRetryDelay(std::chrono::milliseconds(0));
+        Run(1);
+        EXPECT_FALSE(store().Degraded()) << "the next write stores everything held";
+        auto other = PreferenceStore::Open(path);
+        EXPECT_EQ(other->GetInt("hw_levelHP"), 2);
+        EXPECT_EQ(other->GetInt("hw_levelHPTime"), 1779);
+        EXPECT_EQ(other->GetString("hw_storedTimeKey"), started);
+    }
 }
 
 }  // namespace
