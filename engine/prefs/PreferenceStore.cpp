@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 #include <SDL_error.h>
@@ -578,27 +579,18 @@ PreferenceStore::Stats PreferenceStore::GetStats() const {
 
 namespace Prefs {
 namespace {
-struct Global {
-    std::mutex mutex;
+// The current scene's store; it closes (writing what it still holds) with the scene.
+struct Installed {
     std::unique_ptr<PreferenceStore> store;
 };
-Global& global() {
-    static Global g;
-    return g;
-}
 }  // namespace
 
-void Use(std::unique_ptr<PreferenceStore> store) {
-    auto& g = global();
-    std::lock_guard lock(g.mutex);
-    g.store = std::move(store);
-}
+void Use(std::unique_ptr<PreferenceStore> store) { Context::Current().Get<Installed>().store = std::move(store); }
 
 PreferenceStore& Current() {
-    auto& g = global();
-    std::lock_guard lock(g.mutex);
-    if (!g.store) g.store = PreferenceStore::Open(PreferenceStore::kInMemory);
-    return *g.store;
+    auto& slot = Context::Current().Get<Installed>().store;
+    if (!slot) slot = PreferenceStore::Open(PreferenceStore::kInMemory);
+    return *slot;
 }
 
 }  // namespace Prefs

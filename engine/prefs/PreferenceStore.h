@@ -1,7 +1,7 @@
 #pragma once
 // Key-value preferences (settings, progress flags) kept in one SQLite file.
 //
-//   engine::Prefs::Use(engine::PreferenceStore::Open(engine::PreferenceStore::DefaultPath(argc, argv)));
+//   engine::Prefs::Use(engine::PreferenceStore::Open(path));  // into the current scene
 //   auto& prefs = engine::Prefs::Current();
 //   prefs.SetInt("audio.volume", 80);          // committed to disk before it returns
 //   int volume = prefs.GetInt("audio.volume"); // 0 when the key is missing
@@ -90,10 +90,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The store the game reads and writes. Set it once at startup, before other threads use it:
+// The store the game reads and writes: the current scene's. Set it once when the scene is made;
 // Use() destroys the store it replaces, so references from Current() do not outlive a Use().
 namespace Prefs {
-// Makes `store` current; null drops the current store.
+// Makes `store` the current scene's; null drops it.
 void Use(std::unique_ptr<PreferenceStore> store);
 // The current store; an in-memory one is opened on first use when none was set, so code run by
 // tests never writes the player's real file by accident.

@@ -55,7 +55,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        engine::Prefs::Use(nullptr);
         std::filesystem::remove_all(assets);
     }
 

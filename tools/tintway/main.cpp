@@ -12,18 +12,13 @@ int main(int argc, char** argv) {
                        GameConfig::MaxLevelID);
     if (auto code = app.Parse(argc, argv)) return *code;
     app.Init();  // first, so that opening the store is logged to the file too
+    engine::Scene scene;  // owns the store, the platform and everything else of the run
     engine::Prefs::Use(engine::PreferenceStore::Open(app.PrefsPath()));
-    int rc = 0;
-    {
-        engine::Scene scene;
-        if (level > 0) {
-            BuildBoardScene(scene);
-            if (!StartBoardLevel(level)) return 2;
-        } else {
-            BuildStartupScene(scene);
-        }
-        rc = app.Run(scene);
+    if (level > 0) {
+        BuildBoardScene(scene);
+        if (!StartBoardLevel(level)) return 2;
+    } else {
+        BuildStartupScene(scene);
     }
-    engine::Prefs::Use(nullptr);
-    return rc;
+    return app.Run(scene);
 }

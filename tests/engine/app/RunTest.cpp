@@ -51,7 +51,6 @@ protected:
     }
     void TearDown() override {
         unsetenv("SDL_VIDEODRIVER");  // child processes started by other tests need the real one
-        engine::Prefs::Use(nullptr);
         engine::Application::runInBackground = true;
     }
     // Calls f(n) at the start of frame n (1-based).
@@ -262,6 +261,8 @@ TEST_F(AppRun, FrameTimeIsMeasuredAndCutAtATenth) {
 }
 
 TEST_F(AppRun, F11AndAltReturnToggleFullscreenAndKeepTheChoice) {
+    const std::string prefs = dir / "prefs.sqlite";
+    engine::Prefs::Use(engine::PreferenceStore::Open(prefs));
     app.options().frames = 6;
     std::vector<int> kept;
     std::vector<bool> flagged;
@@ -278,8 +279,9 @@ TEST_F(AppRun, F11AndAltReturnToggleFullscreenAndKeepTheChoice) {
     EXPECT_EQ(kept, (std::vector<int>{0, 1, 1, 0, 1, 1}));
     EXPECT_EQ(flagged, (std::vector<bool>{false, true, true, false, true, true}));
 
-    // The next start opens in fullscreen.
+    // The next start (a new scene on the same file) opens in fullscreen.
     engine::Scene s2;
+    engine::Prefs::Use(engine::PreferenceStore::Open(prefs));
     engine::App a2;
     a2.options().logPath = dir / "fs.log";
     a2.options().frames = 1;

@@ -1,3 +1,4 @@
+#include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
@@ -487,8 +488,8 @@ TEST_F(PreferenceStoreTest, DefaultPathPrecedence) {
     }
 }
 
-TEST_F(PreferenceStoreTest, CurrentIsInMemoryUntilAStoreIsSet) {
-    engine::Prefs::Use(nullptr);
+TEST_F(PreferenceStoreTest, CurrentIsInMemoryUntilAStoreIsSetAndBelongsToItsScene) {
+    auto scene = std::make_unique<engine::Scene>();
     auto& first = engine::Prefs::Current();
     EXPECT_TRUE(first.InMemory());
     ASSERT_TRUE(first.SetInt("k", 9));
@@ -498,7 +499,14 @@ TEST_F(PreferenceStoreTest, CurrentIsInMemoryUntilAStoreIsSet) {
     engine::Prefs::Use(PreferenceStore::Open(path));
     EXPECT_EQ(engine::Prefs::Current().Path(), path);
     EXPECT_EQ(engine::Prefs::Current().GetInt("k"), 0);
-    engine::Prefs::Use(nullptr);
+    {
+        engine::Scene other;  // its own store, not the first scene's
+        EXPECT_TRUE(engine::Prefs::Current().InMemory());
+    }
+    EXPECT_EQ(engine::Prefs::Current().Path(), path);
+    ASSERT_TRUE(engine::Prefs::Current().SetInt("k", 4));
+    scene.reset();  // closes the store with its scene
+    EXPECT_EQ(PreferenceStore::Open(path)->GetInt("k"), 4);
 }
 
 }  // namespace

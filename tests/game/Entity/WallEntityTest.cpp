@@ -52,7 +52,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Prefs::Use(nullptr);
         std::filesystem::remove_all(assets);
     }
 
