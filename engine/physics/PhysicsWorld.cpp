@@ -308,7 +308,7 @@ void PhysicsWorld::moveBody(Rigidbody2D& rb, float dt) {
     Vec2 goal = *rb.pendingMove_;
     rb.pendingMove_.reset();
     b2Body* b = rb.body_;
-    if (!b) return;
+    if (!b || !b->IsEnabled()) return;
     const bool lockX = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionX);
     const bool lockY = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionY);
     const b2Vec2 from = b->GetPosition();

@@ -17,7 +17,9 @@
 //   not overlap before, and from inside a shape it moves along or out of it, never deeper.
 //   Kinematic: moves exactly to `target`, pushing dynamic bodies on the way. Either way its own
 //   velocity is left as it was. The last call before the step wins; a move waits for the next
-//   step when a frame has none; changing the body type cancels a move still waiting.
+//   step when a frame has none; changing the body type, or the body going off (its object
+//   deactivated or the component disabled), cancels a move still waiting, and a call while it
+//   is off does nothing.
 // - position(): the body's position (the physics state: it reaches the transform after a step).
 // - The object's transform is written from the body after each step in which the body moved;
 //   moving the transform (or a parent) by code moves the body at the next step.

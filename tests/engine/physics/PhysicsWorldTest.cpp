@@ -84,6 +84,37 @@ TEST_F(PhysicsTest, SwitchingBodyTypeAtRunTime) {
     EXPECT_EQ(Body(mover)->velocity(), Vec2(0, 3));
 }
 
+// A move asked for just before the object (or the body component) goes off must not be carried
+// out on the disabled body: shown again, the block would stand past the wall with no collision.
+TEST_F(PhysicsTest, GoingOffCancelsAPendingMove) {
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object deactivated" : "body disabled");
+        Object* mover = Block("mover", {0, 0}, RigidbodyType2D::Dynamic);
+        Wall({2, 0});
+        Frames(1);
+        Body(mover)->MovePosition({4, 0});
+        if (wholeObject) mover->SetActive(false);
+        else Body(mover)->setEnabled(false);
+        Frames(2);
+        if (wholeObject) mover->SetActive(true);
+        else Body(mover)->setEnabled(true);
+        Frames(2);
+        EXPECT_EQ(Body(mover)->position(), Vec2(0, 0));
+        EXPECT_EQ(mover->transform().position(), Vec3(0, 0, 0));
+
+        // A move asked for while off is dropped too; the next one after coming back works.
+        mover->SetActive(false);
+        Body(mover)->MovePosition({4, 0});
+        Frames(2);
+        mover->SetActive(true);
+        Frames(2);
+        EXPECT_EQ(mover->transform().position(), Vec3(0, 0, 0));
+        Drag(mover, {1, 0});
+        EXPECT_EQ(mover->transform().position(), Vec3(1, 0, 0));
+        scene.Clear();
+    }
+}
+
 TEST_F(PhysicsTest, RemovingAChildsBodyHandsItsCollidersToTheParentsBody) {
     Object* parent = Block("parent", {0, 0}, RigidbodyType2D::Kinematic);
     Object* child = Block("child", {2, 0}, RigidbodyType2D::Dynamic, {kCell, kCell}, &parent->transform());
