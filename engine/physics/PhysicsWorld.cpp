@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CollideAndSlide.h"
@@ -23,47 +24,14 @@ constexpr int kPositionIterations = 3;
 // Shape changes below this (world units) are float noise of recomputing the same pose.
 constexpr float kShapeTolerance = 1e-5f;
 
-// x' = a*x + b*y + tx, y' = c*x + d*y + ty.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
-    }
-    b2Vec2 apply(float x, float y) const { return {a * x + b * y + tx, c * x + d * y + ty}; }
-};
-
-Affine rotation(float degrees) {
-    if (degrees == 0) return {};
-    float r = degrees * kDegToRad, cs = std::cos(r), sn = std::sin(r);
-    return {cs, -sn, sn, cs, 0, 0};
-}
-
-// The same composition as Transform::TransformPoint: scale, rotate, translate.
-Affine local(const Transform& t, bool withTranslation) {
-    Vec3 s = t.localScale();
-    Affine m = rotation(t.localRotation()) * Affine{s.x, 0, 0, s.y, 0, 0};
-    if (withTranslation) {
-        m.tx = t.localPosition().x;
-        m.ty = t.localPosition().y;
-    }
-    return m;
-}
-
-Affine worldLinear(const Transform& t) {
-    Affine m = local(t, false);
-    for (const Transform* p = t.parent(); p; p = p->parent()) m = local(*p, false) * m;
-    return m;
-}
-
 // The collider's object space in the frame of `frame`'s body (its world position and rotation,
-// no scale), or in world space without a frame. Built from the hierarchy alone, so a body that
-// only moves gives bit-identical results every step.
+// no scale), or in world space without a frame: the scene graph's own composition
+// (engine/core/Affine.h). Built from the hierarchy alone, so a body that only moves gives
+// bit-identical results every step.
 Affine colliderToBody(const Transform& collider, const Transform* frame) {
-    Affine chain;
-    for (const Transform* t = &collider; t && t != frame; t = t->parent()) chain = local(*t, true) * chain;
+    const Affine chain = LocalToAncestor(collider, frame);
     if (!frame) return chain;
-    return rotation(-frame->rotation()) * worldLinear(*frame) * chain;
+    return Affine::Rotate(-frame->rotation()) * LocalToAncestor(*frame).linear() * chain;
 }
 
 float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
@@ -73,8 +41,12 @@ float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
 bool roundedBox(const BoxCollider2D& c, const Affine& m, b2Vec2 core[4], float& radius) {
     const float hx = std::fabs(c.size().x) * 0.5f, hy = std::fabs(c.size().y) * 0.5f;
     const Vec2 o = c.offset();
-    b2Vec2 v[4] = {m.apply(o.x - hx, o.y - hy), m.apply(o.x + hx, o.y - hy), m.apply(o.x + hx, o.y + hy),
-                   m.apply(o.x - hx, o.y + hy)};
+    b2Vec2 v[4];
+    const Vec2 corners[4] = {{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 q = m.apply(corners[i]);
+        v[i].Set(q.x, q.y);
+    }
     b2Vec2 e1 = v[1] - v[0], e2 = v[3] - v[0];
     float area = cross(e1, e2);
     if (area < 0) {  // mirrored by a negative scale
