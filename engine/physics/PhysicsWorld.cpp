@@ -34,6 +34,14 @@ Affine colliderToBody(const Transform& collider, const Transform* frame) {
     return Affine::Rotate(-frame->rotation()) * LocalToAncestor(*frame).linear() * chain;
 }
 
+// The sum of the versions of the transforms from `t` up to, not including, `stop`. Versions only
+// grow, so over the same chain an unchanged sum means none of them changed.
+unsigned chainVersion(const Transform* t, const Transform* stop) {
+    unsigned sum = 0;
+    for (; t && t != stop; t = t->parent()) sum += t->version();
+    return sum;
+}
+
 float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 // The rounded box as a core polygon (counter-clockwise) plus radius; false when too thin to
@@ -153,6 +161,8 @@ void PhysicsWorld::registerBody(Rigidbody2D& rb) {
     rb.lastBodyPose_ = bodyPose(*rb.body_);
     bodies_.push_back(&rb);
     structureChanged();
+    rb.syncedChain_ = chainVersion(&t, nullptr);
+    rb.syncedStructure_ = structureVersion_;
 }
 
 void PhysicsWorld::unregisterBody(Rigidbody2D& rb) {
@@ -165,6 +175,7 @@ void PhysicsWorld::unregisterBody(Rigidbody2D& rb) {
         for (BoxCollider2D* c : colliders_)
             if (c->fixture_ && c->fixture_->GetBody() == rb.body_) {
                 c->fixture_ = nullptr;
+                c->dirty_ = true;
                 orphans.push_back(c);
             }
         world_->DestroyBody(rb.body_);
@@ -204,17 +215,31 @@ Rigidbody2D* PhysicsWorld::findOwner(const BoxCollider2D& c) const {
 
 // ---- scene -> Box2D ----
 
+// Bodies first: a body whose frame changed bumps its frameEpoch_, which its colliders check.
 void PhysicsWorld::SyncTransforms() {
     if (!world_) return;
     for (Rigidbody2D* rb : bodies_) syncBody(*rb);
-    for (BoxCollider2D* c : colliders_) syncCollider(*c);
+    for (BoxCollider2D* c : colliders_)
+        if (!colliderUnchanged(*c)) syncCollider(*c);
 }
 
 void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     b2Body* b = rb.body_;
     if (!b) return;
-    const bool simulated = rb.isActiveAndEnabled();
+    // One walk up: the versions of the chain and whether every object on it is active.
+    unsigned chain = 0;
+    bool active = true;
+    for (const Transform* t = &rb.gameObject().transform(); t; t = t->parent()) {
+        chain += t->version();
+        active = active && t->gameObject().activeSelf();
+    }
+    rb.activeInHierarchy_ = active;
+    const bool simulated = active && rb.enabled();
     if (b->IsEnabled() != simulated) b->SetEnabled(simulated);
+    if (chain == rb.syncedChain_ && rb.syncedStructure_ == structureVersion_) return;
+    rb.syncedChain_ = chain;
+    rb.syncedStructure_ = structureVersion_;
+    ++rb.frameEpoch_;  // moved, turned or scaled by code: its colliders look again
     Rigidbody2D::Pose pose = objectPose(rb.transform());
     if (pose == rb.lastObjectPose_) return;
     b->SetTransform(b2Vec2(pose.x, pose.y), pose.angle * kDegToRad);
@@ -223,15 +248,41 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     rb.lastBodyPose_ = bodyPose(*b);
 }
 
-void PhysicsWorld::syncCollider(BoxCollider2D& c) {
-    b2Body* target = nullptr;
-    if (c.isActiveAndEnabled()) {
-        if (c.ownerVersion_ != structureVersion_) {
-            c.owner_ = findOwner(c);
-            c.ownerVersion_ = structureVersion_;
-        }
-        target = c.owner_ ? c.owner_->body_ : ground_;
+bool PhysicsWorld::colliderUnchanged(const BoxCollider2D& c) const {
+    if (c.dirty_ || c.syncedStructure_ != structureVersion_ || c.ownerVersion_ != structureVersion_) return false;
+    if (c.owner_ && c.owner_->frameEpoch_ != c.syncedFrameEpoch_) return false;
+    // Object::transform() rather than Component::transform(): this runs for every collider of
+    // every sync, and the latter is an out-of-line call.
+    const Transform* frame = c.owner_ ? &c.owner_->gameObject().transform() : nullptr;
+    unsigned chain = 0;
+    bool on = c.enabled();
+    const Transform* t = &c.gameObject().transform();
+    for (; t && t != frame; t = t->parent()) {
+        chain += t->version();
+        on = on && t->gameObject().activeSelf();
     }
+    // Above the body, its own walk this sync already found whether the chain is active.
+    if (c.owner_) on = on && c.owner_->activeInHierarchy_;
+    else for (; t && on; t = t->parent()) on = t->gameObject().activeSelf();
+    return on == c.syncedOn_ && chain == c.syncedChain_;
+}
+
+void PhysicsWorld::markSynced(BoxCollider2D& c, bool on) {
+    c.dirty_ = false;
+    c.syncedOn_ = on;
+    c.syncedStructure_ = structureVersion_;
+    c.syncedChain_ = chainVersion(&c.transform(), c.owner_ ? &c.owner_->transform() : nullptr);
+    c.syncedFrameEpoch_ = c.owner_ ? c.owner_->frameEpoch_ : 0;
+}
+
+void PhysicsWorld::syncCollider(BoxCollider2D& c) {
+    if (c.ownerVersion_ != structureVersion_) {
+        c.owner_ = findOwner(c);
+        c.ownerVersion_ = structureVersion_;
+    }
+    const bool on = c.isActiveAndEnabled();
+    markSynced(c, on);
+    b2Body* target = on ? (c.owner_ ? c.owner_->body_ : ground_) : nullptr;
     if (!target) {
         destroyFixture(c);
         return;
@@ -373,8 +424,17 @@ void PhysicsWorld::writeBackPoses() {
         Rigidbody2D::Pose pose = bodyPose(*b);
         if (pose == rb->lastBodyPose_) continue;
         Transform& t = rb->transform();
+        // Only a new position leaves the shapes of the body's colliders as they were; anything
+        // else about the chain changing since the last sync makes them look again.
+        bool frameChanged = chainVersion(&t, nullptr) != rb->syncedChain_ || rb->syncedStructure_ != structureVersion_;
         t.setPosition(Vec3(pose.x, pose.y, t.position().z));
-        if (pose.angle != rb->lastBodyPose_.angle) t.setRotation(pose.angle / kDegToRad);
+        if (pose.angle != rb->lastBodyPose_.angle) {
+            t.setRotation(pose.angle / kDegToRad);
+            frameChanged = true;
+        }
+        if (frameChanged) ++rb->frameEpoch_;
+        rb->syncedChain_ = chainVersion(&t, nullptr);
+        rb->syncedStructure_ = structureVersion_;
         rb->lastBodyPose_ = pose;
         rb->lastObjectPose_ = objectPose(t);
     }

@@ -118,6 +118,16 @@ private:
     // The object's world pose and the body's pose when they were last made equal.
     Pose lastObjectPose_;
     Pose lastBodyPose_;
+    // The sum of the versions of the transforms from the object to the root, and the structure
+    // version, when the pose was last read: unchanged, the object did not move.
+    unsigned syncedChain_ = 0;
+    unsigned syncedStructure_ = 0;
+    // Bumped whenever the body's frame may have turned or scaled (anything but the physics
+    // writing a new position), which is what the shapes of its colliders depend on.
+    unsigned frameEpoch_ = 1;
+    // Whether every object from this one to the root was active at the last sync (its colliders
+    // read it instead of walking up again).
+    bool activeInHierarchy_ = true;
 };
 
 }  // namespace engine
