@@ -24,5 +24,22 @@ allocs="$(awk '/^allocations_per_frame/ {print $2}' "$out/stdout")"
 echo "frames measured:              $frames"
 echo "instructions per dragged frame: $((total / frames))"
 echo "allocations per dragged frame:  $allocs"
+# Where the frame goes, per frame (inclusive costs of the frame loop's phases).
+if command -v callgrind_annotate >/dev/null; then
+  callgrind_annotate --inclusive=yes "$out/callgrind.out" 2>/dev/null >"$out/annotate.txt" || true
+  phase() {  # label, pattern
+    local ir
+    ir="$(grep -m1 -F "$2" "$out/annotate.txt" | awk '{gsub(",", "", $1); print $1}')"
+    printf '  %-50s %8d\n' "$1" "$(( ${ir:-0} / frames ))"
+  }
+  echo "per frame, by phase:"
+  phase "starts (Scene::runStarts)" "engine::Scene::runStarts() ["
+  phase "updates (Scene::runUpdates, game Update included)" "engine::Scene::runUpdates() ["
+  phase "physics steps (PhysicsWorld::FixedStep)" "engine::PhysicsWorld::FixedStep(float) ["
+  phase "  of which the sync (SyncTransforms, all callers)" "engine::PhysicsWorld::SyncTransforms() ["
+  phase "  of which the Box2D step" "b2World::Step(float, int, int) ["
+  phase "physics frame moves (PhysicsWorld::EndOfFrame)" "engine::PhysicsWorld::EndOfFrame() ["
+  phase "destroys (Scene::runDestroys)" "engine::Scene::runDestroys() ["
+fi
 [ "${KEEP:-0}" = 1 ] && echo "callgrind output: $out/callgrind.out (callgrind_annotate --inclusive=yes $out/callgrind.out)"
 exit 0
