@@ -94,17 +94,23 @@ Rigidbody2D::Pose bodyPose(const b2Body& b) {
 
 class PointQuery final : public b2QueryCallback {
 public:
-    explicit PointQuery(Vec2 p) : p_(p) {}
+    PointQuery(Vec2 p, std::vector<BoxCollider2D*>& hits) : hits(hits), p_(p) {}
     bool ReportFixture(b2Fixture* f) override {
         auto* c = reinterpret_cast<BoxCollider2D*>(f->GetUserData().pointer);
         if (c && c->OverlapPoint(p_)) hits.push_back(c);
         return true;
     }
-    std::vector<BoxCollider2D*> hits;
+    std::vector<BoxCollider2D*>& hits;
 
 private:
     Vec2 p_;
 };
+
+// OverlapPoint's order: lowest world z first, then the one created last.
+bool preferred(float za, float zb, unsigned long long sa, unsigned long long sb) {
+    if (za != zb) return za < zb;
+    return sa > sb;
+}
 
 }  // namespace
 
@@ -442,26 +448,37 @@ void PhysicsWorld::writeBackPoses() {
 
 // ---- queries ----
 
-std::vector<BoxCollider2D*> PhysicsWorld::OverlapPointAll(Vec2 p) {
-    if (!world_) return {};
+void PhysicsWorld::queryPoint(Vec2 p, std::vector<BoxCollider2D*>& hits) {
+    hits.clear();
+    if (!world_) return;
     SyncTransforms();
-    PointQuery query(p);
+    PointQuery query(p, hits);
     b2AABB box;
     box.lowerBound.Set(p.x - b2_epsilon, p.y - b2_epsilon);
     box.upperBound.Set(p.x + b2_epsilon, p.y + b2_epsilon);
     world_->QueryAABB(&query, box);
-    std::vector<BoxCollider2D*>& hits = query.hits;
-    std::sort(hits.begin(), hits.end(), [](const BoxCollider2D* a, const BoxCollider2D* b) {
-        float za = a->transform().position().z, zb = b->transform().position().z;
-        if (za != zb) return za < zb;
-        return a->serial_ > b->serial_;
-    });
-    return std::move(hits);
 }
 
+std::vector<BoxCollider2D*> PhysicsWorld::OverlapPointAll(Vec2 p) {
+    std::vector<BoxCollider2D*> hits;
+    queryPoint(p, hits);
+    std::sort(hits.begin(), hits.end(), [](const BoxCollider2D* a, const BoxCollider2D* b) {
+        return preferred(a->transform().position().z, b->transform().position().z, a->serial_, b->serial_);
+    });
+    return hits;
+}
+
+// The winner alone, found in a buffer kept between calls: a press costs no allocation.
 BoxCollider2D* PhysicsWorld::OverlapPoint(Vec2 p) {
-    auto hits = OverlapPointAll(p);
-    return hits.empty() ? nullptr : hits.front();
+    queryPoint(p, pointHits_);
+    BoxCollider2D* best = nullptr;
+    float bestZ = 0;
+    for (BoxCollider2D* c : pointHits_) {
+        const float z = c->transform().position().z;
+        if (!best || preferred(z, bestZ, c->serial_, best->serial_)) best = c, bestZ = z;
+    }
+    pointHits_.clear();
+    return best;
 }
 
 BoxCollider2D* OverlapPoint(Vec2 p) {

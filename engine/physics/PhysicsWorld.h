@@ -109,7 +109,9 @@ private:
     };
     std::vector<KinematicMove> kinematicMoves_;
     bool steppedThisFrame_ = false;
+    std::vector<BoxCollider2D*> pointHits_;  // OverlapPoint's buffer
     void writeBackPoses();
+    void queryPoint(Vec2 p, std::vector<BoxCollider2D*>& hits);
 };
 
 // The current scene's OverlapPoint / OverlapPointAll (null / empty without a current scene).
