@@ -3,21 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
 namespace {
-
-
-Vec3 rotateZ(Vec3 v, float degrees) {
-    if (degrees == 0) return v;
-    float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
 float safeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+// z composes apart from the plane: scale, then offset, at every level (root undone first).
+float worldToLocalZ(const Transform& t, float z) {
+    if (t.parent()) z = worldToLocalZ(*t.parent(), z);
+    return safeDiv(z - t.localPosition().z, t.localScale().z);
+}
 }  // namespace
+
+// ---- the composition (engine/core/Affine.h) ----
+
+Affine LocalToParent(const Transform& t) {
+    return Affine::TRS(t.localPosition().xy(), t.localRotation(), t.localScale().xy());
+}
+
+Affine LocalToAncestor(const Transform& t, const Transform* ancestor) {
+    Affine m;
+    for (const Transform* p = &t; p && p != ancestor; p = p->parent()) m = LocalToParent(*p) * m;
+    return m;
+}
+
+Affine WorldToLocal(const Transform& t) {
+    Affine m;
+    for (const Transform* p = &t; p; p = p->parent())
+        m = m * Affine::InverseTRS(p->localPosition().xy(), p->localRotation(), p->localScale().xy());
+    return m;
+}
 
 // ---- Transform ----
 
@@ -38,15 +56,15 @@ void Transform::setLocalRotation(float degrees) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    Vec3 v{p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-    v = rotateZ(v, localRotation_) + localPosition_;
-    return parent_ ? parent_->TransformPoint(v) : v;
+    float z = p.z;
+    for (const Transform* t = this; t; t = t->parent_) z = z * t->localScale_.z + t->localPosition_.z;
+    const Vec2 xy = LocalToAncestor(*this).apply(p.xy());
+    return {xy.x, xy.y, z};
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 v = parent_ ? parent_->InverseTransformPoint(world) : world;
-    v = rotateZ(v - localPosition_, -localRotation_);
-    return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
+    const Vec2 xy = WorldToLocal(*this).apply(world.xy());
+    return {xy.x, xy.y, worldToLocalZ(*this, world.z)};
 }
 
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }

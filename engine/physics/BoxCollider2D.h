@@ -3,8 +3,9 @@
 // the object's world position, rotation and scale (relative to the body it belongs to). It belongs
 // to the nearest Rigidbody2D at or above its object (off with it while that component is
 // disabled); with none, to the static ground. Adding, removing or reparenting re-attaches it at
-// once; moving or resizing it rebuilds its fixture at the next step or query. It has a fixture only
-// while it is enabled on an active object.
+// once; moving or resizing it rebuilds its fixture at the next step or query (only then: a
+// collider whose transforms, body frame and properties did not change is not looked at again).
+// It has a fixture only while it is enabled on an active object.
 //
 // - isTrigger: a Box2D sensor. Bodies pass through it, MovePosition ignores it, OverlapPoint
 //   still finds it. Switchable at run time.
@@ -28,13 +29,13 @@ class Rigidbody2D;
 class BoxCollider2D : public Component {
 public:
     Vec2 size() const { return size_; }
-    void setSize(Vec2 s) { size_ = s; }
+    void setSize(Vec2 s) { size_ = s, dirty_ = true; }
     Vec2 offset() const { return offset_; }
-    void setOffset(Vec2 o) { offset_ = o; }
+    void setOffset(Vec2 o) { offset_ = o, dirty_ = true; }
     bool isTrigger() const { return isTrigger_; }
-    void setIsTrigger(bool t) { isTrigger_ = t; }
+    void setIsTrigger(bool t) { isTrigger_ = t, dirty_ = true; }
     float cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(float r) { cornerRadius_ = r; }
+    void setCornerRadius(float r) { cornerRadius_ = r, dirty_ = true; }
 
     // The body this collider belongs to now (null: the static ground).
     Rigidbody2D* attachedRigidbody() const;
@@ -70,6 +71,15 @@ private:
     float core_[8] = {};
     float radius_ = 0;
     bool warnedSmall_ = false;
+    // What the fixture was last built from, so a step rebuilds only what changed: a property
+    // setter ran, the structure changed, the transforms between it and its body changed (the sum
+    // of their versions, which only grow), its body's frame turned or scaled (the body's
+    // frameEpoch_), or it went on or off.
+    bool dirty_ = true;
+    bool syncedOn_ = false;
+    unsigned syncedStructure_ = 0;
+    unsigned syncedChain_ = 0;
+    unsigned syncedFrameEpoch_ = 0;
 };
 
 }  // namespace engine

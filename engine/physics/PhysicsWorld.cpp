@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CollideAndSlide.h"
@@ -23,47 +24,22 @@ constexpr int kPositionIterations = 3;
 // Shape changes below this (world units) are float noise of recomputing the same pose.
 constexpr float kShapeTolerance = 1e-5f;
 
-// x' = a*x + b*y + tx, y' = c*x + d*y + ty.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
-    }
-    b2Vec2 apply(float x, float y) const { return {a * x + b * y + tx, c * x + d * y + ty}; }
-};
-
-Affine rotation(float degrees) {
-    if (degrees == 0) return {};
-    float r = degrees * kDegToRad, cs = std::cos(r), sn = std::sin(r);
-    return {cs, -sn, sn, cs, 0, 0};
-}
-
-// The same composition as Transform::TransformPoint: scale, rotate, translate.
-Affine local(const Transform& t, bool withTranslation) {
-    Vec3 s = t.localScale();
-    Affine m = rotation(t.localRotation()) * Affine{s.x, 0, 0, s.y, 0, 0};
-    if (withTranslation) {
-        m.tx = t.localPosition().x;
-        m.ty = t.localPosition().y;
-    }
-    return m;
-}
-
-Affine worldLinear(const Transform& t) {
-    Affine m = local(t, false);
-    for (const Transform* p = t.parent(); p; p = p->parent()) m = local(*p, false) * m;
-    return m;
-}
-
 // The collider's object space in the frame of `frame`'s body (its world position and rotation,
-// no scale), or in world space without a frame. Built from the hierarchy alone, so a body that
-// only moves gives bit-identical results every step.
+// no scale), or in world space without a frame: the scene graph's own composition
+// (engine/core/Affine.h). Built from the hierarchy alone, so a body that only moves gives
+// bit-identical results every step.
 Affine colliderToBody(const Transform& collider, const Transform* frame) {
-    Affine chain;
-    for (const Transform* t = &collider; t && t != frame; t = t->parent()) chain = local(*t, true) * chain;
+    const Affine chain = LocalToAncestor(collider, frame);
     if (!frame) return chain;
-    return rotation(-frame->rotation()) * worldLinear(*frame) * chain;
+    return Affine::Rotate(-frame->rotation()) * LocalToAncestor(*frame).linear() * chain;
+}
+
+// The sum of the versions of the transforms from `t` up to, not including, `stop`. Versions only
+// grow, so over the same chain an unchanged sum means none of them changed.
+unsigned chainVersion(const Transform* t, const Transform* stop) {
+    unsigned sum = 0;
+    for (; t && t != stop; t = t->parent()) sum += t->version();
+    return sum;
 }
 
 float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
@@ -73,8 +49,12 @@ float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
 bool roundedBox(const BoxCollider2D& c, const Affine& m, b2Vec2 core[4], float& radius) {
     const float hx = std::fabs(c.size().x) * 0.5f, hy = std::fabs(c.size().y) * 0.5f;
     const Vec2 o = c.offset();
-    b2Vec2 v[4] = {m.apply(o.x - hx, o.y - hy), m.apply(o.x + hx, o.y - hy), m.apply(o.x + hx, o.y + hy),
-                   m.apply(o.x - hx, o.y + hy)};
+    b2Vec2 v[4];
+    const Vec2 corners[4] = {{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 q = m.apply(corners[i]);
+        v[i].Set(q.x, q.y);
+    }
     b2Vec2 e1 = v[1] - v[0], e2 = v[3] - v[0];
     float area = cross(e1, e2);
     if (area < 0) {  // mirrored by a negative scale
@@ -114,17 +94,23 @@ Rigidbody2D::Pose bodyPose(const b2Body& b) {
 
 class PointQuery final : public b2QueryCallback {
 public:
-    explicit PointQuery(Vec2 p) : p_(p) {}
+    PointQuery(Vec2 p, std::vector<BoxCollider2D*>& hits) : hits(hits), p_(p) {}
     bool ReportFixture(b2Fixture* f) override {
         auto* c = reinterpret_cast<BoxCollider2D*>(f->GetUserData().pointer);
         if (c && c->OverlapPoint(p_)) hits.push_back(c);
         return true;
     }
-    std::vector<BoxCollider2D*> hits;
+    std::vector<BoxCollider2D*>& hits;
 
 private:
     Vec2 p_;
 };
+
+// OverlapPoint's order: lowest world z first, then the one created last.
+bool preferred(float za, float zb, unsigned long long sa, unsigned long long sb) {
+    if (za != zb) return za < zb;
+    return sa > sb;
+}
 
 }  // namespace
 
@@ -181,6 +167,8 @@ void PhysicsWorld::registerBody(Rigidbody2D& rb) {
     rb.lastBodyPose_ = bodyPose(*rb.body_);
     bodies_.push_back(&rb);
     structureChanged();
+    rb.syncedChain_ = chainVersion(&t, nullptr);
+    rb.syncedStructure_ = structureVersion_;
 }
 
 void PhysicsWorld::unregisterBody(Rigidbody2D& rb) {
@@ -193,6 +181,7 @@ void PhysicsWorld::unregisterBody(Rigidbody2D& rb) {
         for (BoxCollider2D* c : colliders_)
             if (c->fixture_ && c->fixture_->GetBody() == rb.body_) {
                 c->fixture_ = nullptr;
+                c->dirty_ = true;
                 orphans.push_back(c);
             }
         world_->DestroyBody(rb.body_);
@@ -232,17 +221,31 @@ Rigidbody2D* PhysicsWorld::findOwner(const BoxCollider2D& c) const {
 
 // ---- scene -> Box2D ----
 
+// Bodies first: a body whose frame changed bumps its frameEpoch_, which its colliders check.
 void PhysicsWorld::SyncTransforms() {
     if (!world_) return;
     for (Rigidbody2D* rb : bodies_) syncBody(*rb);
-    for (BoxCollider2D* c : colliders_) syncCollider(*c);
+    for (BoxCollider2D* c : colliders_)
+        if (!colliderUnchanged(*c)) syncCollider(*c);
 }
 
 void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     b2Body* b = rb.body_;
     if (!b) return;
-    const bool simulated = rb.isActiveAndEnabled();
+    // One walk up: the versions of the chain and whether every object on it is active.
+    unsigned chain = 0;
+    bool active = true;
+    for (const Transform* t = &rb.gameObject().transform(); t; t = t->parent()) {
+        chain += t->version();
+        active = active && t->gameObject().activeSelf();
+    }
+    rb.activeInHierarchy_ = active;
+    const bool simulated = active && rb.enabled();
     if (b->IsEnabled() != simulated) b->SetEnabled(simulated);
+    if (chain == rb.syncedChain_ && rb.syncedStructure_ == structureVersion_) return;
+    rb.syncedChain_ = chain;
+    rb.syncedStructure_ = structureVersion_;
+    ++rb.frameEpoch_;  // moved, turned or scaled by code: its colliders look again
     Rigidbody2D::Pose pose = objectPose(rb.transform());
     if (pose == rb.lastObjectPose_) return;
     b->SetTransform(b2Vec2(pose.x, pose.y), pose.angle * kDegToRad);
@@ -251,15 +254,41 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     rb.lastBodyPose_ = bodyPose(*b);
 }
 
-void PhysicsWorld::syncCollider(BoxCollider2D& c) {
-    b2Body* target = nullptr;
-    if (c.isActiveAndEnabled()) {
-        if (c.ownerVersion_ != structureVersion_) {
-            c.owner_ = findOwner(c);
-            c.ownerVersion_ = structureVersion_;
-        }
-        target = c.owner_ ? c.owner_->body_ : ground_;
+bool PhysicsWorld::colliderUnchanged(const BoxCollider2D& c) const {
+    if (c.dirty_ || c.syncedStructure_ != structureVersion_ || c.ownerVersion_ != structureVersion_) return false;
+    if (c.owner_ && c.owner_->frameEpoch_ != c.syncedFrameEpoch_) return false;
+    // Object::transform() rather than Component::transform(): this runs for every collider of
+    // every sync, and the latter is an out-of-line call.
+    const Transform* frame = c.owner_ ? &c.owner_->gameObject().transform() : nullptr;
+    unsigned chain = 0;
+    bool on = c.enabled();
+    const Transform* t = &c.gameObject().transform();
+    for (; t && t != frame; t = t->parent()) {
+        chain += t->version();
+        on = on && t->gameObject().activeSelf();
     }
+    // Above the body, its own walk this sync already found whether the chain is active.
+    if (c.owner_) on = on && c.owner_->activeInHierarchy_;
+    else for (; t && on; t = t->parent()) on = t->gameObject().activeSelf();
+    return on == c.syncedOn_ && chain == c.syncedChain_;
+}
+
+void PhysicsWorld::markSynced(BoxCollider2D& c, bool on) {
+    c.dirty_ = false;
+    c.syncedOn_ = on;
+    c.syncedStructure_ = structureVersion_;
+    c.syncedChain_ = chainVersion(&c.transform(), c.owner_ ? &c.owner_->transform() : nullptr);
+    c.syncedFrameEpoch_ = c.owner_ ? c.owner_->frameEpoch_ : 0;
+}
+
+void PhysicsWorld::syncCollider(BoxCollider2D& c) {
+    if (c.ownerVersion_ != structureVersion_) {
+        c.owner_ = findOwner(c);
+        c.ownerVersion_ = structureVersion_;
+    }
+    const bool on = c.isActiveAndEnabled();
+    markSynced(c, on);
+    b2Body* target = on ? (c.owner_ ? c.owner_->body_ : ground_) : nullptr;
     if (!target) {
         destroyFixture(c);
         return;
@@ -308,7 +337,7 @@ void PhysicsWorld::moveBody(Rigidbody2D& rb, float dt) {
     Vec2 goal = *rb.pendingMove_;
     rb.pendingMove_.reset();
     b2Body* b = rb.body_;
-    if (!b) return;
+    if (!b || !b->IsEnabled()) return;
     const bool lockX = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionX);
     const bool lockY = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionY);
     const b2Vec2 from = b->GetPosition();
@@ -401,8 +430,17 @@ void PhysicsWorld::writeBackPoses() {
         Rigidbody2D::Pose pose = bodyPose(*b);
         if (pose == rb->lastBodyPose_) continue;
         Transform& t = rb->transform();
+        // Only a new position leaves the shapes of the body's colliders as they were; anything
+        // else about the chain changing since the last sync makes them look again.
+        bool frameChanged = chainVersion(&t, nullptr) != rb->syncedChain_ || rb->syncedStructure_ != structureVersion_;
         t.setPosition(Vec3(pose.x, pose.y, t.position().z));
-        if (pose.angle != rb->lastBodyPose_.angle) t.setRotation(pose.angle / kDegToRad);
+        if (pose.angle != rb->lastBodyPose_.angle) {
+            t.setRotation(pose.angle / kDegToRad);
+            frameChanged = true;
+        }
+        if (frameChanged) ++rb->frameEpoch_;
+        rb->syncedChain_ = chainVersion(&t, nullptr);
+        rb->syncedStructure_ = structureVersion_;
         rb->lastBodyPose_ = pose;
         rb->lastObjectPose_ = objectPose(t);
     }
@@ -410,26 +448,37 @@ void PhysicsWorld::writeBackPoses() {
 
 // ---- queries ----
 
-std::vector<BoxCollider2D*> PhysicsWorld::OverlapPointAll(Vec2 p) {
-    if (!world_) return {};
+void PhysicsWorld::queryPoint(Vec2 p, std::vector<BoxCollider2D*>& hits) {
+    hits.clear();
+    if (!world_) return;
     SyncTransforms();
-    PointQuery query(p);
+    PointQuery query(p, hits);
     b2AABB box;
     box.lowerBound.Set(p.x - b2_epsilon, p.y - b2_epsilon);
     box.upperBound.Set(p.x + b2_epsilon, p.y + b2_epsilon);
     world_->QueryAABB(&query, box);
-    std::vector<BoxCollider2D*>& hits = query.hits;
-    std::sort(hits.begin(), hits.end(), [](const BoxCollider2D* a, const BoxCollider2D* b) {
-        float za = a->transform().position().z, zb = b->transform().position().z;
-        if (za != zb) return za < zb;
-        return a->serial_ > b->serial_;
-    });
-    return std::move(hits);
 }
 
+std::vector<BoxCollider2D*> PhysicsWorld::OverlapPointAll(Vec2 p) {
+    std::vector<BoxCollider2D*> hits;
+    queryPoint(p, hits);
+    std::sort(hits.begin(), hits.end(), [](const BoxCollider2D* a, const BoxCollider2D* b) {
+        return preferred(a->transform().position().z, b->transform().position().z, a->serial_, b->serial_);
+    });
+    return hits;
+}
+
+// The winner alone, found in a buffer kept between calls: a press costs no allocation.
 BoxCollider2D* PhysicsWorld::OverlapPoint(Vec2 p) {
-    auto hits = OverlapPointAll(p);
-    return hits.empty() ? nullptr : hits.front();
+    queryPoint(p, pointHits_);
+    BoxCollider2D* best = nullptr;
+    float bestZ = 0;
+    for (BoxCollider2D* c : pointHits_) {
+        const float z = c->transform().position().z;
+        if (!best || preferred(z, bestZ, c->serial_, best->serial_)) best = c, bestZ = z;
+    }
+    pointHits_.clear();
+    return best;
 }
 
 BoxCollider2D* OverlapPoint(Vec2 p) {

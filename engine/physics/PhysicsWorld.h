@@ -8,7 +8,9 @@
 //      from the pose last written is moved there (so moving an object or any parent by code moves
 //      its body); colliders are (re)attached to the nearest Rigidbody2D at or above their object
 //      (else to a static ground body) and rebuilt when their shape relative to that body changed;
-//      inactive objects and disabled components have no fixtures.
+//      inactive objects and disabled components have no fixtures. The sync is incremental: only
+//      bodies and colliders whose transforms (Transform::version along their chain), body frame,
+//      properties or on/off state changed since the last sync are looked at again.
 //   2. pending Rigidbody2D::MovePosition moves (collide-and-slide for dynamic bodies).
 //   3. the Box2D step (8 velocity, 3 position iterations), position constraints enforced.
 //   4. write back: every body that moved writes its pose to its object's transform (world position
@@ -86,6 +88,8 @@ private:
     void releaseIfEmpty();
     void syncBody(Rigidbody2D& rb);
     void syncCollider(BoxCollider2D& c);
+    bool colliderUnchanged(const BoxCollider2D& c) const;
+    void markSynced(BoxCollider2D& c, bool on);
     void destroyFixture(BoxCollider2D& c);
     Rigidbody2D* findOwner(const BoxCollider2D& c) const;
     void moveBody(Rigidbody2D& rb, float dt);
@@ -105,7 +109,9 @@ private:
     };
     std::vector<KinematicMove> kinematicMoves_;
     bool steppedThisFrame_ = false;
+    std::vector<BoxCollider2D*> pointHits_;  // OverlapPoint's buffer
     void writeBackPoses();
+    void queryPoint(Vec2 p, std::vector<BoxCollider2D*>& hits);
 };
 
 // The current scene's OverlapPoint / OverlapPointAll (null / empty without a current scene).

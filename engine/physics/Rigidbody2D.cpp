@@ -33,6 +33,9 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
+    // A move still waiting would be carried out on the disabled body with nothing to stop it,
+    // and the object would stand at the target when shown again.
+    pendingMove_.reset();
     if (body_) body_->SetEnabled(false);
 }
 
@@ -108,6 +111,9 @@ void Rigidbody2D::setPosition(Vec2 p) {
     body_->SetAwake(true);
 }
 
-void Rigidbody2D::MovePosition(Vec2 target) { pendingMove_ = target; }
+void Rigidbody2D::MovePosition(Vec2 target) {
+    if (!isActiveAndEnabled()) return;  // an object that is off does not move
+    pendingMove_ = target;
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@
 //   not overlap before, and from inside a shape it moves along or out of it, never deeper.
 //   Kinematic: moves exactly to `target`, pushing dynamic bodies on the way. Either way its own
 //   velocity is left as it was. The last call before the step wins; a move waits for the next
-//   step when a frame has none; changing the body type cancels a move still waiting.
+//   step when a frame has none; changing the body type, or the body going off (its object
+//   deactivated or the component disabled), cancels a move still waiting, and a call while it
+//   is off does nothing.
 // - position(): the body's position (the physics state: it reaches the transform after a step).
 // - The object's transform is written from the body after each step in which the body moved;
 //   moving the transform (or a parent) by code moves the body at the next step.
@@ -116,6 +118,16 @@ private:
     // The object's world pose and the body's pose when they were last made equal.
     Pose lastObjectPose_;
     Pose lastBodyPose_;
+    // The sum of the versions of the transforms from the object to the root, and the structure
+    // version, when the pose was last read: unchanged, the object did not move.
+    unsigned syncedChain_ = 0;
+    unsigned syncedStructure_ = 0;
+    // Bumped whenever the body's frame may have turned or scaled (anything but the physics
+    // writing a new position), which is what the shapes of its colliders depend on.
+    unsigned frameEpoch_ = 1;
+    // Whether every object from this one to the root was active at the last sync (its colliders
+    // read it instead of walking up again).
+    bool activeInHierarchy_ = true;
 };
 
 }  // namespace engine

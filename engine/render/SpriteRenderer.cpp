@@ -29,9 +29,9 @@ Vec2 SpriteRenderer::size() const {
 }
 
 detail::Affine SpriteRenderer::localToWorld() const {
-    const Transform& t = transform();
-    const Vec3 pos = t.position(), sc = t.lossyScale();
-    return detail::Affine::TRS(pos.xy(), t.rotation(), {sc.x * (flipX ? -1.0f : 1.0f), sc.y * (flipY ? -1.0f : 1.0f)});
+    const detail::Affine m = LocalToAncestor(transform());
+    if (!flipX && !flipY) return m;
+    return m * detail::Affine::Scale(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
 }
 
 Rect SpriteRenderer::bounds() const {

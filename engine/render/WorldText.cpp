@@ -8,9 +8,7 @@ namespace engine {
 
 void WorldText::Paint(detail::Painter& p, const detail::Affine& worldToScreen) {
     if (text.empty() || color.a <= 0 || fontSize <= 0) return;
-    const Transform& t = transform();
-    const Vec3 pos = t.position(), sc = t.lossyScale();
-    const detail::Affine m = worldToScreen * detail::Affine::TRS(pos.xy(), t.rotation(), sc.xy());
+    const detail::Affine m = worldToScreen * LocalToAncestor(transform());
     const float scale = m.scaleY();
     const int px = static_cast<int>(std::lround(fontSize * scale));
     if (px <= 0) return;

@@ -2,6 +2,8 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <optional>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace tw_test {
@@ -84,6 +86,37 @@ TEST_F(PhysicsTest, SwitchingBodyTypeAtRunTime) {
     EXPECT_EQ(Body(mover)->velocity(), Vec2(0, 3));
 }
 
+// A move asked for just before the object (or the body component) goes off must not be carried
+// out on the disabled body: shown again, the block would stand past the wall with no collision.
+TEST_F(PhysicsTest, GoingOffCancelsAPendingMove) {
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object deactivated" : "body disabled");
+        Object* mover = Block("mover", {0, 0}, RigidbodyType2D::Dynamic);
+        Wall({2, 0});
+        Frames(1);
+        Body(mover)->MovePosition({4, 0});
+        if (wholeObject) mover->SetActive(false);
+        else Body(mover)->setEnabled(false);
+        Frames(2);
+        if (wholeObject) mover->SetActive(true);
+        else Body(mover)->setEnabled(true);
+        Frames(2);
+        EXPECT_EQ(Body(mover)->position(), Vec2(0, 0));
+        EXPECT_EQ(mover->transform().position(), Vec3(0, 0, 0));
+
+        // A move asked for while off is dropped too; the next one after coming back works.
+        mover->SetActive(false);
+        Body(mover)->MovePosition({4, 0});
+        Frames(2);
+        mover->SetActive(true);
+        Frames(2);
+        EXPECT_EQ(mover->transform().position(), Vec3(0, 0, 0));
+        Drag(mover, {1, 0});
+        EXPECT_EQ(mover->transform().position(), Vec3(1, 0, 0));
+        scene.Clear();
+    }
+}
+
 TEST_F(PhysicsTest, RemovingAChildsBodyHandsItsCollidersToTheParentsBody) {
     Object* parent = Block("parent", {0, 0}, RigidbodyType2D::Kinematic);
     Object* child = Block("child", {2, 0}, RigidbodyType2D::Dynamic, {kCell, kCell}, &parent->transform());
@@ -152,6 +185,79 @@ TEST_F(PhysicsTest, TransformsAndBodiesStayInSync) {
     EXPECT_FLOAT_EQ(ball->transform().position().z, 0) << "z is the object's own";
     // The collider follows the scale: 0.45 local is 0.9 in the world.
     EXPECT_EQ(OverlapPoint({x + 0.4f, 0}), Collider(ball));
+}
+
+// The sync only looks again at what changed: each kind of change, made after the world has
+// settled, must still reach the fixture on the next query.
+TEST_F(PhysicsTest, EveryKindOfChangeReachesTheFixture) {
+    using Change = void (*)(Object* holder, Object* cell);
+    struct Case {
+        const char* name;
+        Change change;
+        std::optional<Vec2> hit;  // where the cell's collider is afterwards (none: it is off)
+        Vec2 miss;                // where it no longer is
+        bool sensor;
+    };
+    const Case cases[] = {
+        {"size", [](Object*, Object* cell) { Collider(cell)->setSize({3, kCell}); }, Vec2(3.4f, 0), {4.2f, 0}, false},
+        {"offset", [](Object*, Object* cell) { Collider(cell)->setOffset({0, 1}); }, Vec2(2, 1), {2, 0}, false},
+        {"cell moved below its body", [](Object*, Object* cell) { cell->transform().setLocalPosition({1, 2, 0}); },
+         Vec2(2, 2), {2, 0}, false},
+        {"holder above the body turned", [](Object* holder, Object*) { holder->transform().setLocalRotation(90); },
+         Vec2(0, 2), {2, 0}, false},
+        {"holder above the body scaled", [](Object* holder, Object*) { holder->transform().setLocalScale({2, 1, 1}); },
+         Vec2(4.8f, 0), {2.6f, 0}, false},
+        {"holder deactivated", [](Object* holder, Object*) { holder->SetActive(false); }, std::nullopt, {2, 0}, false},
+        {"trigger", [](Object*, Object* cell) { Collider(cell)->setIsTrigger(true); }, Vec2(2, 0), {3, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* holder = scene.CreateObject("holder");
+        Object* body = Block("body", {1, 0}, RigidbodyType2D::Kinematic, {0.2f, 0.2f}, &holder->transform());
+        Object* cell = Block("cell", {2, 0}, std::nullopt, {kCell, kCell}, &body->transform());
+        Frames(3);
+        ASSERT_EQ(OverlapPoint({2, 0}), Collider(cell));
+        c.change(holder, cell);
+        for (int frames : {0, 2}) {  // at the next query, and still after the next steps
+            Frames(frames);
+            if (c.hit) {
+                EXPECT_EQ(OverlapPoint(*c.hit), Collider(cell));
+            }
+            EXPECT_EQ(OverlapPoint(c.miss), nullptr);
+            EXPECT_EQ(Collider(cell)->fixture() != nullptr, c.hit.has_value());
+            if (c.hit) {
+                EXPECT_EQ(Collider(cell)->fixture()->IsSensor(), c.sensor);
+            }
+        }
+        scene.Clear();
+    }
+}
+
+// Transforms, colliders and sprites share one composition: under a turned, unevenly scaled parent
+// (a skew), the collider's outline sits where TransformPoint puts the box, and
+// InverseTransformPoint takes the points back.
+TEST_F(PhysicsTest, ColliderOutlineFollowsTransformPoint) {
+    Object* board = scene.CreateObject("board");
+    board->transform().setPosition({3, 1, 0});
+    board->transform().setLocalRotation(30);
+    board->transform().setLocalScale({2, 1, 1});
+    Object* cell = Block("cell", {0, 0}, std::nullopt, {1, 1}, &board->transform());
+    cell->transform().setLocalPosition({1, 0.5f, 0});
+    cell->transform().setLocalRotation(45);
+    Collider(cell)->setCornerRadius(0.01f);
+    PhysicsWorld::Of(scene).SyncTransforms();
+    const Transform& t = cell->transform();
+    for (Vec2 corner : {Vec2(-0.5f, -0.5f), Vec2(0.5f, -0.5f), Vec2(0.5f, 0.5f), Vec2(-0.5f, 0.5f)}) {
+        for (float k : {0.9f, 1.1f}) {
+            const Vec3 local(corner.x * k, corner.y * k, 0);
+            const Vec3 world = t.TransformPoint(local);
+            EXPECT_EQ(Collider(cell)->OverlapPoint(world.xy()), k < 1) << corner.x << ", " << corner.y << " x " << k;
+            const Vec3 back = t.InverseTransformPoint(world);
+            EXPECT_NEAR(back.x, local.x, 1e-5f);
+            EXPECT_NEAR(back.y, local.y, 1e-5f);
+        }
+    }
+    EXPECT_EQ(t.position(), t.TransformPoint({0, 0, 0}));
 }
 
 TEST_F(PhysicsTest, OverlapPointFindsTheColliderUnderAPoint) {
