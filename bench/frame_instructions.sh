@@ -29,7 +29,7 @@ if command -v callgrind_annotate >/dev/null; then
   callgrind_annotate --inclusive=yes "$out/callgrind.out" 2>/dev/null >"$out/annotate.txt" || true
   phase() {  # label, pattern
     local ir
-    ir="$(grep -m1 -F "$2" "$out/annotate.txt" | awk '{gsub(",", "", $1); print $1}')"
+    ir="$(grep -m1 -F "$2" "$out/annotate.txt" | awk '{gsub(",", "", $1); print $1}' || true)"
     printf '  %-50s %8d\n' "$1" "$(( ${ir:-0} / frames ))"
   }
   echo "per frame, by phase:"

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include <deque>
+#include <vector>
 
 #include "engine/core/Scene.h"
 
@@ -13,7 +13,8 @@ struct Event {
 };
 
 struct State {
-    std::deque<Event> queue;
+    std::vector<Event> queue;  // [head, end) waits; storage is reused, so a frame allocates nothing
+    size_t head = 0;
     bool held = false;
     bool down = false;
     bool up = false;
@@ -47,9 +48,12 @@ void Input::BeginFrame() {
     auto& s = st();
     s.down = s.up = false;
     // Moves are applied up to and including the next press or release; that one ends the frame.
-    while (!s.queue.empty()) {
-        Event e = s.queue.front();
-        s.queue.pop_front();
+    while (s.head < s.queue.size()) {
+        Event e = s.queue[s.head++];
+        if (s.head == s.queue.size()) {
+            s.queue.clear();
+            s.head = 0;
+        }
         s.pos = e.pos;
         if (e.kind == Event::Down && !s.held) {
             s.held = true;
@@ -68,7 +72,7 @@ void Input::OnOutputResized(int /*oldW*/, int oldH, int /*w*/, int h) {
     auto& s = st();
     const float dy = static_cast<float>(h - oldH);
     s.pos.y += dy;
-    for (auto& e : s.queue) e.pos.y += dy;
+    for (size_t i = s.head; i < s.queue.size(); ++i) s.queue[i].pos.y += dy;
 }
 
 void Input::HandleSDLEvent(const SDL_Event& e, int outW, int outH, int winW, int winH) {

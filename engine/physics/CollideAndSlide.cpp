@@ -203,8 +203,11 @@ b2Vec2 CollideAndSlide(b2World& world, const b2Body& body, b2Vec2 target, bool l
         if (!lockX && !lockY)
             for (const Touch& t : touches)
                 if (float dn = b2Dot(wanted, t.normal); dn < 0) candidates.push_back(wanted - dn * t.normal);
-        std::stable_sort(candidates.begin() + 1, candidates.end(),
-                         [](b2Vec2 a, b2Vec2 b) { return a.LengthSquared() > b.LengthSquared(); });
+        // Longest first, ties in order: a stable insertion sort (a handful of entries, and unlike
+        // std::stable_sort it takes no temporary buffer from the heap).
+        for (size_t i = 2; i < candidates.size(); ++i)
+            for (size_t k = i; k > 1 && candidates[k - 1].LengthSquared() < candidates[k].LengthSquared(); --k)
+                std::swap(candidates[k - 1], candidates[k]);
         delta = b2Vec2_zero;
         for (b2Vec2 c : candidates)
             if (allowed(c)) {

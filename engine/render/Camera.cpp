@@ -20,8 +20,8 @@ Camera* firstCamera(const Object& o) {
 
 Camera* Camera::MainOf(const Scene& scene) {
     if (Object* o = scene.Find("Main Camera"))
-        for (auto* cam : o->GetComponents<Camera>())
-            if (cam->isAlive() && cam->enabled()) return cam;
+        for (auto& c : o->components())  // no list made: this runs several times a frame
+            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isAlive() && cam->enabled()) return cam;
     for (auto& r : scene.roots())
         if (auto* cam = firstCamera(*r)) return cam;
     return nullptr;

@@ -267,9 +267,14 @@ void ShapeEntity::InitShape(CTreeData* cTreeData, bool bMain) {
 }
 
 std::vector<Vec2Int> ShapeEntity::CellsAt(Vec2Int anchor) const {
-    std::vector<Vec2Int> cells{anchor};
-    for (size_t i = 1; i < vector2s.size(); ++i) cells.push_back(anchor + vector2s[i]);
+    std::vector<Vec2Int> cells;
+    CellsAt(anchor, cells);
     return cells;
+}
+
+void ShapeEntity::CellsAt(Vec2Int anchor, std::vector<Vec2Int>& cells) const {
+    cells.assign(1, anchor);
+    for (size_t i = 1; i < vector2s.size(); ++i) cells.push_back(anchor + vector2s[i]);
 }
 
 std::vector<Vec2Int> ShapeEntity::GetOtherVector() const {

@@ -95,6 +95,8 @@ public:
     static engine::Vec2Int GetGridPosition(engine::Vec3 position);
     // Cells from an anchor cell plus the catalogue offsets after the first, in catalogue order.
     std::vector<engine::Vec2Int> CellsAt(engine::Vec2Int anchor) const;
+    // The same into `cells`, whose storage is reused (the door test runs every held frame).
+    void CellsAt(engine::Vec2Int anchor, std::vector<engine::Vec2Int>& cells) const;
     // Hides what a cover hides (a cover shape lies on this block).
     void HideRestrict();
     // Connector refresh for a linked group, run on its main block.
@@ -169,4 +171,5 @@ private:
     // Connectors from `mine` (this block's cells) toward `other`'s touching cells, from `used` on.
     void DrawConnectors(const std::vector<engine::Vec2Int>& mine, ShapeEntity& other, size_t& used);
     void HideConnectors();
+    std::vector<engine::Vec2Int> doorTestCells_;  // ChackAgreeDoor's cells, kept between frames
 };

@@ -219,7 +219,8 @@ ExitShapeDirection ShapeEntity::ChackAgreeDoor() {
     Vec3 p = transform().localPosition();
     if (linkedChild) p += uMainAdhesionObject->transform().localPosition();
     const int X = Mathf::RoundToInt(p.x), Y = Mathf::RoundToInt(p.y);
-    const std::vector<Vec2Int> C = CellsAt({X, Y});
+    CellsAt({X, Y}, doorTestCells_);
+    const std::vector<Vec2Int>& C = doorTestCells_;
     const int colour = cTree ? cTree->ColorID : 0;
     if (exitShape == ExitShapeDirection::None) {
         for (int side = 1; side <= 4; ++side) {
