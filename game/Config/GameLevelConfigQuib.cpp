@@ -122,3 +122,55 @@ const BlockShapeMapQuib* GameLevelConfigQuib::FindObs(int obstacleID) {
     auto it = ObsMap().find(obstacleID);
     return it == ObsMap().end() ? nullptr : &it->second;
 }
+
+// Keys and texts as the screens use them. The first block is the original table; the blocks after
+// it hold the texts the screens show beyond it, one block per screen, in both languages.
+const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
+    static const std::map<std::string, LanguageTxt> table{
+        {"jinbibuzu", {"金币不足", "Not enough gold"}},
+        {"gadsjiazai", {"广告加载中...", "AD loading..."}},
+        {"tilibuzu", {"体力不足", "Not enough energy"}},
+        {"jixu", {"继续", "CONTINUE"}},
+        {"likai", {"离开", "Leave"}},
+        {"likaitishi", {"重新挑战将消耗1点生命值", "Proceeding will cost you 1 life"}},
+        {"goumai", {"购买道具", "Buy Booster"}},
+        {"shibai", {"挑战未成功", "Level Failed!"}},
+        {"zaishiyici", {"再试一次", "Retry"}},
+        {"homeui", {"返回主页", "Home"}},
+        {"jixuyouxi", {"继续游戏", "CONTINUE"}},
+        {"zanting", {"暂停", "PAUSE"}},
+        {"gouamidaoju", {"购买", "Buy"}},
+        {"levelname", {"关卡 ", "LEVEL"}},
+        {"chongwan", {"重新挑战 ", "Retry"}},
+        {"adsbuy", {"获取 ", "Get"}},
+        {"shezhi", {"设置 ", "Setting"}},
+        {"yinxiao", {"音效", "Audio"}},
+        {"yinyue", {"音乐", "Music"}},
+        {"zhendong", {"震动", "Vibration"}},
+        {"kaishiyouxi", {"开始游戏", "PLAY"}},
+        {"rankno", {"暂未开通", "PLAY"}},
+        {"fuhuo", {"复活", "Revive"}},
+        {"xiayiguan", {"跳过关卡", "Skip Level"}},
+        {"tuichutishi", {"退出挑战将消耗1点生命值", "Exiting the challenge will consume 1 life"}},
+
+        // ---- notices ----
+        {"tilimanle", {"当前体力已满", "Lives are already full"}},
+        {"cundangzhidu", {"进度暂时无法保存，将稍后重试", "Progress cannot be saved right now; retrying later"}},
+
+        // ---- splash, privacy consent, sign-in ----
+
+        // ---- home screen, bottom bar, rank page ----
+
+        // ---- level screen, booster bar ----
+
+        // ---- result, revival, life cost, store, pause, settings, gold, tutorials ----
+    };
+    return table;
+}
+
+std::string GameLevelConfigQuib::Getlanguage(const std::string& stxt, int languageEnum) {
+    const auto& t = language();
+    auto it = t.find(stxt);
+    if (it == t.end()) return {};
+    return languageEnum == 1 ? it->second.ZW : it->second.EN;
+}

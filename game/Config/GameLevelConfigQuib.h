@@ -16,8 +16,22 @@ struct BlockShapeMapQuib {
     std::vector<engine::Vec2Int> lisPos;
 };
 
+// One text of the table in both languages.
+struct LanguageTxt {
+    std::string ZW;  // Chinese
+    std::string EN;  // English
+};
+
 class GameLevelConfigQuib {
 public:
+    // The text table: every text the screens show, by key.
+    static const std::map<std::string, LanguageTxt>& language();
+    // The text of `stxt` in the language in force (GameMgr's): Chinese for Zw, English for any
+    // other; "" for a key not in the table. Defined with GameMgr, whose language it reads.
+    static std::string Getlanguage(const std::string& stxt);
+    // The same for a given language (1 Chinese, anything else English).
+    static std::string Getlanguage(const std::string& stxt, int languageEnum);
+
     // Blocks 1..23, cover shapes 24..65.
     static const std::map<int, BlockShapeMapQuib>& ShapeMap();
     // Obstacles 1..14.
