@@ -149,7 +149,7 @@ struct CounterParts {
 CounterParts Counter(engine::Transform& parent, std::string name, std::string_view icon, std::string value,
                      std::string addName = {}, float width = kCounterWidth);
 
-// The red count badge (number inside), centred on `pos` of the parent's top-right corner.
+// The red count badge (number inside) near the parent's top-right corner; wider for long counts.
 engine::Object* Badge(engine::Transform& parent, std::string name, std::string value);
 
 // The settings switch: a button on the off track with the on marker ("On") over it, shown when on.

@@ -243,7 +243,7 @@ TEST_F(Style, BuildersNameTheirPartsAndKeepReferenceSizes) {
     for (const char* part : {"Icon", "Lock", "Badge/Text", "Add", "Cover"})
         EXPECT_NE(child(slot->gameObject(), part), nullptr) << part;
 
-    // Every label is at least the minimum size, and only labels that may wrap do.
+    // Every label is at least the minimum size and leaves the pointer to its control.
     for (Text* t : allTexts(canvas->gameObject())) {
         EXPECT_GE(t->fontSize, S::kTypeMin) << t->text;
         EXPECT_FALSE(t->raycastTarget) << t->text << ": labels never take the pointer from their control";
@@ -282,7 +282,7 @@ TEST_F(Style, PressedKeySinksAndADisabledOneIgnoresClicks) {
 
     S::SetInteractable(*b, false);
     tap(at);
-    EXPECT_EQ(clicks, 0 + 1) << "a disabled key ignores clicks";
+    EXPECT_EQ(clicks, 1) << "a disabled key ignores clicks";
     Input::PointerDown(at);
     Frames(1);
     EXPECT_EQ(content->transform().localPosition(), rest) << "and does not sink";
