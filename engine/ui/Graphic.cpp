@@ -7,13 +7,18 @@ namespace engine {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
-Color Graphic::drawColor() const {
+const Button* Graphic::stateSource() const {
     const Button* b = tintSource_.get();
     if (!b || b->targetGraphic() != this) {
         b = GetComponent<Button>();
         if (b && b->targetGraphic() != this) b = nullptr;
     }
-    if (!b || !b->enabled()) return color;
+    return b && b->enabled() ? b : nullptr;
+}
+
+Color Graphic::drawColor() const {
+    const Button* b = stateSource();
+    if (!b) return color;
     const Color t = b->currentTint();
     return {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
 }
@@ -31,6 +36,11 @@ void Button::setTargetGraphic(Graphic* g) {
 Color Button::currentTint() const {
     if (!interactable) return disabledColor;
     return pressed_ ? pressedColor : normalColor;
+}
+
+const SpritePtr& Button::currentSprite(const SpritePtr& own) const {
+    if (!interactable) return disabledSprite ? disabledSprite : own;
+    return pressed_ && pressedSprite ? pressedSprite : own;
 }
 
 bool Button::Click() {

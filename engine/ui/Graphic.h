@@ -21,6 +21,8 @@ public:
     RectTransform* rectTransform() const;
     // color times the tint of the button it shows (greyed when not interactable, darker pressed).
     Color drawColor() const;
+    // The enabled button whose state this graphic shows (one targeting it), or nullptr.
+    const Button* stateSource() const;
 
     // Called by the canvas: `toScreen` maps the element's space to output pixels; `rect` is its
     // rectangle in that space.
