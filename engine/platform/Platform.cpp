@@ -39,11 +39,11 @@ PlatformBackend& Current() {
 
 // ---- desktop ----
 
-DesktopPlatform::DesktopPlatform(BridgeNames names) : names_(std::move(names)) {}
-
 DesktopPlatform::~DesktopPlatform() {
     if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
 }
+
+DesktopPlatform::DesktopPlatform(BridgeNames names) : names_(std::move(names)) {}
 
 void DesktopPlatform::Call(std::string_view method) {
     const double now = Scene::Current() ? Scene::Current()->time() : 0.0;
