@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
@@ -58,7 +59,7 @@ struct SdlSession {
     SdlSession() {
         // Our own handlers end the loop the same way in both runs.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_APP_NAME, "Tintway");
+        SDL_SetHint(SDL_HINT_APP_NAME, CurrentProduct().displayName.c_str());
         ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
     }
     ~SdlSession() { SDL_Quit(); }
@@ -95,14 +96,19 @@ struct App::Impl {
     }
 };
 
+App::App() : App(CurrentProduct().name, CurrentProduct().summary) {}
+
 App::App(std::string program, std::string summary) : impl_(std::make_unique<Impl>()) {
     impl_->program = std::move(program);
     impl_->summary = std::move(summary);
     auto& f = impl_->flags;
     auto& o = impl_->opt;
+    const Product& product = CurrentProduct();
+    o.title = product.displayName;
     f.AddBool("--help", "show this help and exit", &impl_->wantHelp);
     f.AddBool("--version", "show the version and exit", &impl_->wantVersion);
-    f.Add("--prefs", "PATH", "preference store file (default: $TINTWAY_PREFS, else the user data folder)",
+    f.Add("--prefs", "PATH",
+          "preference store file (default: $" + ProductEnvName("PREFS") + ", else the user data folder)",
           [&o](std::string_view v) {
               o.prefsPath = std::string(v);
               return !v.empty();
@@ -128,10 +134,11 @@ App::App(std::string program, std::string summary) : impl_(std::make_unique<Impl
         o.screenshot = std::string(v);
         return !v.empty();
     });
-    f.Add("--log", "PATH", "log file (default: $XDG_STATE_HOME/tintway/tintway.log)", [&o](std::string_view v) {
-        o.logPath = std::string(v);
-        return !v.empty();
-    });
+    f.Add("--log", "PATH", "log file (default: $XDG_STATE_HOME/" + product.name + "/" + product.name + ".log)",
+          [&o](std::string_view v) {
+              o.logPath = std::string(v);
+              return !v.empty();
+          });
     f.AddBool("--headless", "run without a window in fixed 1/60 s frames (needs --frames)", &o.headless);
 }
 
@@ -182,7 +189,8 @@ std::string App::DefaultLogPath() {
         base = std::filesystem::path(h) / ".local" / "state";
     else
         return {};
-    return (base / "tintway" / "tintway.log").string();
+    const std::string& name = CurrentProduct().name;
+    return (base / name / (name + ".log")).string();
 }
 
 void App::Init() {

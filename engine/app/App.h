@@ -35,7 +35,7 @@ namespace engine {
 class Scene;
 
 struct AppOptions {
-    std::string title = "Tintway";  // window title (not a flag)
+    std::string title;              // window title (not a flag); the product's display name at first
     std::string prefsPath;          // --prefs PATH; empty: the store's default (see PrefsPath)
     std::optional<uint32_t> seed;   // --seed N; empty: drawn from the system and logged
     int width = 540;                // --width W: window width in screen coordinates (headless: pixels)
@@ -53,8 +53,9 @@ public:
     static constexpr float kMaxFrameDt = 0.1f;                          // seconds; longer frames are cut
     static constexpr float kHeadlessDt = 1.0f / 60.0f;                  // seconds per headless frame
 
-    explicit App(std::string program = "tintway",
-                 std::string summary = "Tintway, a colour-block sliding puzzle.");
+    // The program name and the help's summary are the product's (engine::SetProduct) unless given.
+    App();
+    App(std::string program, std::string summary);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -70,7 +71,7 @@ public:
     std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out = std::cout,
                              std::ostream& err = std::cerr);
 
-    // --prefs when given, else PreferenceStore's default ($TINTWAY_PREFS, then the user data folder).
+    // --prefs when given, else PreferenceStore's default ($<envPrefix>PREFS, then the user data folder).
     std::string PrefsPath() const;
 
     // Log to the console and the log file, seed Random, catch SIGINT/SIGTERM. Run* call it; calling
@@ -92,7 +93,8 @@ public:
     // True between the background notice and the return notice.
     bool paused() const;
 
-    // $XDG_STATE_HOME/tintway/tintway.log, else ~/.local/state/tintway/tintway.log; "" with no HOME.
+    // $XDG_STATE_HOME/<name>/<name>.log, else ~/.local/state/<name>/<name>.log, with the product's
+    // name; "" with no HOME.
     static std::string DefaultLogPath();
 
 private:

@@ -7,6 +7,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/core/Settings.h"
+
 namespace engine::Log {
 namespace {
 
@@ -36,6 +38,7 @@ spdlog::level::level_enum toSpd(Level l) {
 
 std::shared_ptr<spdlog::logger> makeLogger(const std::string& file, Level consoleLevel) {
     // Log lines go to standard error so that tools can keep standard output for their results.
+    const std::string& name = CurrentProduct().name;
     auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     console->set_level(toSpd(consoleLevel));
     std::vector<spdlog::sink_ptr> sinks{console};
@@ -45,11 +48,11 @@ std::shared_ptr<spdlog::logger> makeLogger(const std::string& file, Level consol
             f->set_level(spdlog::level::debug);
             sinks.push_back(f);
         } catch (const spdlog::spdlog_ex& e) {
-            console->log(spdlog::details::log_msg("tintway", spdlog::level::err,
+            console->log(spdlog::details::log_msg(name, spdlog::level::err,
                                                   fmt::format("cannot open log file {}: {}", file, e.what())));
         }
     }
-    auto logger = std::make_shared<spdlog::logger>("tintway", sinks.begin(), sinks.end());
+    auto logger = std::make_shared<spdlog::logger>(name, sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::debug);
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     logger->flush_on(spdlog::level::warn);

@@ -3,6 +3,25 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <utility>
+
+namespace engine {
+namespace {
+Product& product() {
+    static Product p;
+    return p;
+}
+}  // namespace
+
+void SetProduct(Product p) { product() = std::move(p); }
+const Product& CurrentProduct() { return product(); }
+std::string ProductEnvName(std::string_view suffix) { return product().envPrefix + std::string(suffix); }
+
+const char* ProductEnv(std::string_view suffix) {
+    const char* e = std::getenv(ProductEnvName(suffix).c_str());
+    return e && *e ? e : nullptr;
+}
+}  // namespace engine
 
 namespace engine::Settings {
 namespace {
@@ -10,8 +29,8 @@ std::map<std::string, std::string, std::less<>>& overrides() {
     static std::map<std::string, std::string, std::less<>> m;
     return m;
 }
-std::string envName(std::string_view name) {
-    std::string s = "TINTWAY_";
+std::string envSuffix(std::string_view name) {
+    std::string s;
     for (char c : name) s += c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
@@ -19,7 +38,7 @@ std::string envName(std::string_view name) {
 
 std::string Get(std::string_view name, std::string_view fallback) {
     if (auto it = overrides().find(name); it != overrides().end()) return it->second;
-    if (const char* e = std::getenv(envName(name).c_str()); e && *e) return e;
+    if (const char* e = ProductEnv(envSuffix(name))) return e;
     return std::string(fallback);
 }
 

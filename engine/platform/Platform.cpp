@@ -45,23 +45,26 @@ DesktopPlatform::~DesktopPlatform() {
     if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
 }
 
+DesktopPlatform::DesktopPlatform(BridgeNames names) : names_(std::move(names)) {}
+
 void DesktopPlatform::Call(std::string_view method) {
     const double now = Scene::Current() ? Scene::Current()->time() : 0.0;
-    if (method == "InitSDK") {
+    const BridgeNames& n = names_;
+    if (method == n.signInCall) {
         Log::Info("platform: signing in");
-        pending_.push_back({now + signInDelay, "Ads", "LoginCallBack", "Success", false});
-    } else if (method == "ShowReward") {
+        pending_.push_back({now + signInDelay, n.object, n.signInReply, n.success, false});
+    } else if (method == n.rewardCall) {
         if (advertShowing_) {
             Log::Info("platform: an advert is already showing");
             return;
         }
-        const bool fail = Settings::Get("ads.reward", "success") == "fail";
+        const bool fail = Settings::Get(n.rewardSetting, "success") == "fail";
         Log::Info("platform: showing a rewarded advert ({})", fail ? "will fail" : "will succeed");
         advertShowing_ = true;
         showOverlay(true);
         if (onAdvertShowing) onAdvertShowing(true);
-        pending_.push_back({now + advertSeconds, "Ads", "RewardCallBack", fail ? "Failed" : "Success", true});
-    } else if (method == "InitADS" || method == "ShowBanner" || method == "CloseBanner") {
+        pending_.push_back({now + advertSeconds, n.object, n.rewardReply, fail ? n.failure : n.success, true});
+    } else if (std::find(n.otherCalls.begin(), n.otherCalls.end(), method) != n.otherCalls.end()) {
         Log::Info("platform: {}", method);
     } else {
         Log::Warning("platform: unknown method {}", method);
@@ -101,7 +104,7 @@ void DesktopPlatform::showOverlay(bool on) {
     Object* label = scene->CreateObject("AdvertText", &root->transform());
     label->AddComponent<RectTransform>()->Stretch();
     auto* text = label->AddComponent<Text>();
-    text->text = "广告播放中…\n(simulated advert)";
+    text->text = names_.advertText;
     text->fontSize = 64;
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
@@ -119,6 +122,20 @@ void DesktopPlatform::Vibrate(int milliseconds) {
     }
     if (haptic_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), 0.5f, static_cast<Uint32>(milliseconds));
 }
+
+// ---- names ----
+
+namespace Platform {
+namespace {
+BridgeNames& names() {
+    static BridgeNames n;
+    return n;
+}
+}  // namespace
+
+void SetNames(BridgeNames n) { names() = std::move(n); }
+const BridgeNames& Names() { return names(); }
+}  // namespace Platform
 
 // ---- scripted ----
 

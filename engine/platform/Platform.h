@@ -3,9 +3,10 @@
 // Calls go out by method name without arguments; results come back later as messages by name
 // (engine::SendMessage) to the object that asked, as a phone's platform layer delivers them.
 //
+// The method, object and result names are the game's (BridgeNames, handed over at start).
 // DesktopPlatform simulates the SDK: sign-in succeeds after a short delay; a rewarded advert
 // shows for a few seconds (a dark overlay over the whole screen that takes every touch) and then
-// succeeds, or fails when the setting "ads.reward" is "fail".
+// succeeds, or fails when the setting BridgeNames::rewardSetting is "fail".
 // Vibration uses SDL haptics when a device exists. ScriptedPlatform records calls for tests and
 // replies only when told to.
 #include <functional>
@@ -17,6 +18,28 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+// The names the game and its platform side agree on: the calls it makes and the replies that
+// come back, all to one object, with a result text.
+struct BridgeNames {
+    std::string object = "Platform";           // receives every reply
+    std::string signInCall = "SignIn";         // call: sign the player in
+    std::string signInReply = "SignInResult";  // its reply's method
+    std::string rewardCall = "ShowReward";     // call: show a rewarded advert
+    std::string rewardReply = "RewardResult";  // its reply's method
+    std::string success = "ok";                // reply texts
+    std::string failure = "failed";
+    std::vector<std::string> otherCalls;       // known calls that have no reply
+    // The desktop simulation: the setting that makes its adverts fail, and its overlay's text.
+    std::string rewardSetting = "platform.reward";
+    std::string advertText = "(simulated advert)";
+};
+
+namespace Platform {
+// The names backends made from now on use (the desktop one is made on first use); set at start.
+void SetNames(BridgeNames names);
+const BridgeNames& Names();
+}  // namespace Platform
 
 class PlatformBackend : public SceneSystem {
 public:
@@ -42,6 +65,7 @@ public:
     // Called with true when the simulated advert appears and false when it goes (for an overlay).
     std::function<void(bool)> onAdvertShowing;
 
+    explicit DesktopPlatform(BridgeNames names = Platform::Names());
     ~DesktopPlatform() override;
     void Call(std::string_view method) override;
     void Vibrate(int milliseconds) override;
@@ -57,6 +81,7 @@ private:
         bool endsAdvert;
     };
     void showOverlay(bool on);
+    BridgeNames names_;
     std::vector<Reply> pending_;
     bool advertShowing_ = false;
     Ref<Object> overlay_;

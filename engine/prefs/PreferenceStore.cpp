@@ -2,6 +2,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
@@ -399,8 +400,8 @@ std::string PreferenceStore::DefaultPath(int argc, char** argv) {
         }
     }
     if (!fromFlag.empty()) return fromFlag;
-    if (const char* env = std::getenv("TINTWAY_PREFS"); env && *env) return env;
-    char* dir = SDL_GetPrefPath("Tintway", "tintway");
+    if (const char* env = ProductEnv("PREFS")) return env;
+    char* dir = SDL_GetPrefPath(CurrentProduct().displayName.c_str(), CurrentProduct().name.c_str());
     if (!dir) {
         Log::Error("preferences: no per-user data folder ({}); preferences will not be saved", SDL_GetError());
         return kInMemory;

@@ -35,10 +35,10 @@ public:
     // returns null; problems are logged.
     static std::unique_ptr<PreferenceStore> Open(const std::string& path);
 
-    // Where the game keeps its preferences, first match wins:
+    // Where the product keeps its preferences, first match wins:
     //   1. the command line flag `--prefs PATH` (or `--prefs=PATH`; the last one given counts),
-    //   2. the environment variable TINTWAY_PREFS when not empty,
-    //   3. SDL_GetPrefPath("Tintway", "tintway") + "prefs.sqlite" (needs no SDL_Init),
+    //   2. the environment variable <envPrefix>PREFS (the product's prefix) when not empty,
+    //   3. SDL_GetPrefPath(displayName, name) + "prefs.sqlite" (needs no SDL_Init),
     // and kInMemory, with an error logged, when the system has no per-user data folder.
     static std::string DefaultPath(int argc, char** argv);
 

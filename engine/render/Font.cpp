@@ -4,12 +4,12 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/render/detail/Fonts.h"
 
 namespace engine {
@@ -78,30 +78,32 @@ void resolveWith(FcConfig* cfg) {
     if (auto any = match(cfg, "sans-serif", false, false)) {
         c.regular = *any;
         c.bold = {any->path, any->index, true, any->family};
-        Log::Warning("no font covering Chinese found (install fonts-noto-cjk or set TINTWAY_FONT); using {}",
-                     any->path);
+        Log::Warning("no font covering Chinese found (install fonts-noto-cjk or set {}); using {}",
+                     ProductEnvName("FONT"), any->path);
         return;
     }
-    Log::Error("no font found: text will not be drawn (install fonts-noto-cjk or set TINTWAY_FONT to a .ttf/.otf/.ttc)");
+    Log::Error("no font found: text will not be drawn (install fonts-noto-cjk or set {} to a .ttf/.otf/.ttc)",
+               ProductEnvName("FONT"));
 }
 
 void resolve() {
     Chosen& c = chosen();
     if (c.resolved) return;
     c.resolved = true;
-    if (const char* env = std::getenv("TINTWAY_FONT"); env && *env) {
+    const std::string envName = ProductEnvName("FONT");
+    if (const char* env = ProductEnv("FONT")) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(env, ec)) {
-            c.regular = {env, 0, false, "TINTWAY_FONT"};
-            c.bold = {env, 0, true, "TINTWAY_FONT"};
-            Log::Info("text font: {} (TINTWAY_FONT)", env);
+            c.regular = {env, 0, false, envName};
+            c.bold = {env, 0, true, envName};
+            Log::Info("text font: {} ({})", env, envName);
             return;
         }
-        Log::Warning("TINTWAY_FONT={} is not a font file; looking for a CJK font instead", env);
+        Log::Warning("{}={} is not a font file; looking for a CJK font instead", envName, env);
     }
     FcConfig* cfg = FcInitLoadConfigAndFonts();
     if (!cfg) {
-        Log::Error("fontconfig has no configuration: text will not be drawn (set TINTWAY_FONT to a .ttf/.otf/.ttc)");
+        Log::Error("fontconfig has no configuration: text will not be drawn (set {} to a .ttf/.otf/.ttc)", envName);
         return;
     }
     resolveWith(cfg);

@@ -1,7 +1,7 @@
 #pragma once
-// The font all text is drawn with. The game shows Chinese, so a CJK font is looked for:
-// $TINTWAY_FONT (a .ttf, .otf or .ttc file) when set, else fontconfig's match for
-// "Noto Sans CJK SC" if it covers Chinese, else any font covering Chinese, else whatever font
+// The font all text is drawn with. Text may be Chinese, so a CJK font is looked for:
+// $<envPrefix>FONT (the product's prefix; a .ttf, .otf or .ttc file) when set, else fontconfig's
+// match for "Noto Sans CJK SC" if it covers Chinese, else any font covering Chinese, else whatever font
 // fontconfig returns (a warning: Chinese will not show), else none (an error, once; no text drawn).
 #include <string>
 
@@ -17,7 +17,7 @@ struct FontFile {
 namespace Font {
 const FontFile& Regular();
 const FontFile& Bold();
-// Looks again (after $TINTWAY_FONT changed) and closes the open fonts.
+// Looks again (after $<envPrefix>FONT changed) and closes the open fonts.
 void Reset();
 }  // namespace Font
 

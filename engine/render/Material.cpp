@@ -9,20 +9,8 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<Material> wipe(const char* name) {
-    auto m = std::make_shared<Material>(name, Material::Effect::Wipe);
-    m->SetFloat("_DisappearOffset", 0);
-    m->SetInt("_Direction", 1);
-    return m;
-}
-
 std::map<std::string, std::shared_ptr<Material>, std::less<>>& registry() {
-    static std::map<std::string, std::shared_ptr<Material>, std::less<>> r = {
-        {"Materi/DoorSprite", wipe("Materi/DoorSprite")},
-        {"Materi/DisJumpOn", wipe("Materi/DisJumpOn")},
-        {"Materi/DisJump", wipe("Materi/DisJump")},
-        {"Materi/DisSprite", wipe("Materi/DisSprite")},
-    };
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> r;
     return r;
 }
 
@@ -35,10 +23,15 @@ Material::Material(const Material& o) : Lived(), name_(o.name_), effect_(o.effec
 std::shared_ptr<Material> Material::Load(std::string_view path) {
     auto& r = registry();
     if (auto it = r.find(path); it != r.end()) return it->second;
-    Log::Error("material '{}' not found (known: Materi/DoorSprite, Materi/DisJumpOn, Materi/DisJump, "
-               "Materi/DisSprite, or one added with Material::Register)",
-               path);
+    Log::Error("material '{}' not found (none is registered under that path; see Material::Register)", path);
     return nullptr;
+}
+
+std::shared_ptr<Material> Material::MakeWipe(std::string name) {
+    auto m = std::make_shared<Material>(std::move(name), Effect::Wipe);
+    m->SetFloat("_DisappearOffset", 0);
+    m->SetInt("_Direction", 1);
+    return m;
 }
 
 void Material::Register(std::string path, std::shared_ptr<Material> m) { registry()[std::move(path)] = std::move(m); }

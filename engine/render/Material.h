@@ -1,12 +1,13 @@
 #pragma once
 // Material: a named set of int and float properties that changes how a sprite is drawn.
 //
-//   auto m = std::make_shared<Material>(*Material::Load("Materi/DisSprite"));  // a new copy
+//   Material::Register("fx/Wipe", Material::MakeWipe("fx/Wipe"));   // once, by the game
+//   auto m = std::make_shared<Material>(*Material::Load("fx/Wipe"));  // a new copy
 //   m->SetInt("_Direction", 4);
 //   renderer->SetMaterial(m);
 //   DOFloat(*m, "_DisappearOffset", 1.1f, 0.3f);
 //
-// The registered materials are directional wipes: clamp(_DisappearOffset, 0, 1) of the sprite is
+// A wipe material is a directional wipe: clamp(_DisappearOffset, 0, 1) of the sprite is
 // hidden, starting from the side that _Direction names in the sprite's own picture (1 its left,
 // 2 its right, 3 its bottom, 4 its top; any other value hides nothing). The renderer draws the
 // visible sub-rectangle only, so the wipe follows the sprite under rotation.
@@ -32,8 +33,10 @@ public:
 
     // The shared material registered under `path`; nullptr (and an error) when there is none.
     static std::shared_ptr<Material> Load(std::string_view path);
-    // Adds or replaces a material under `path`. The four the game uses are registered from the start.
+    // Adds or replaces a material under `path`. None is registered from the start.
     static void Register(std::string path, std::shared_ptr<Material> m);
+    // A new wipe material named `name`, nothing hidden yet (_DisappearOffset 0, _Direction 1).
+    static std::shared_ptr<Material> MakeWipe(std::string name);
 
     const std::string& name() const { return name_; }
     Effect effect() const { return effect_; }

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -28,18 +28,6 @@ std::string exeDir() {
     return ec ? std::string{} : p.parent_path().string();
 }
 
-std::string findRoot() {
-    if (const char* env = std::getenv("TINTWAY_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    for (const std::string& dir : {exeDir() + "/assets", exeDir() + "/../share/tintway/assets"})
-        if (fs::is_directory(dir, ec)) return dir;
-#ifdef TW_SOURCE_ASSETS
-    return TW_SOURCE_ASSETS;
-#else
-    return "assets";
-#endif
-}
-
 bool safeRelative(std::string_view path) {
     // Resource paths come from level files too; keep them inside the assets folder.
     if (path.empty() || path.front() == '/') return false;
@@ -50,12 +38,25 @@ bool safeRelative(std::string_view path) {
 }
 }  // namespace
 
+std::string DefaultRoot() {
+    if (const char* env = ProductEnv("ASSETS")) return env;
+    std::error_code ec;
+    const std::string exe = exeDir();
+    for (const std::string& dir : {exe + "/assets", exe + "/../share/" + CurrentProduct().name + "/assets"})
+        if (fs::is_directory(dir, ec)) return dir;
+#ifdef TW_SOURCE_ASSETS
+    return TW_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
 void SetRoot(std::string root) { Context::Current().Get<SceneRoot>().root = std::move(root); }
 
 const std::string& Root() {
     if (const Scene* s = Scene::Current())
         if (const auto* r = s->context().Find<SceneRoot>(); r && !r->root.empty()) return r->root;
-    static const std::string fallback = findRoot();
+    static const std::string fallback = DefaultRoot();
     return fallback;
 }
 

@@ -2,8 +2,9 @@
 // Resources by path: text assets from the assets folder, and object templates registered in code.
 //
 // Text: Resources::LoadText("Config/level7") reads <assets>/Config/level7.json (or .txt, or the
-// exact name). The assets folder is, in order: the current scene's SetRoot(), $TINTWAY_ASSETS,
-// ./assets beside the executable, the source tree's assets.
+// exact name). The assets folder is, in order: the current scene's SetRoot(), $<envPrefix>ASSETS
+// (the product's prefix), ./assets beside the executable, ../share/<product name>/assets beside
+// it, the source tree's assets.
 // Templates: Templates::Register("shapebf/Shape7", builder); Instantiate("shapebf/Shape7", parent)
 // builds a fresh copy; Awake/OnEnable run once the whole copy exists.
 #include <cstddef>
@@ -20,6 +21,8 @@ class Transform;
 namespace Resources {
 void SetRoot(std::string root);
 const std::string& Root();
+// The folder used when the scene set none, looked up afresh (Root() keeps the first answer).
+std::string DefaultRoot();
 // The file a resource path resolves to, or "" when there is none.
 std::string Resolve(std::string_view path);
 

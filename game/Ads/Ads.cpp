@@ -12,6 +12,33 @@
 
 using namespace engine;
 
+namespace {
+constexpr const char* kSignIn = "InitSDK";
+constexpr const char* kInitAdverts = "InitADS";
+constexpr const char* kShowBanner = "ShowBanner";
+constexpr const char* kCloseBanner = "CloseBanner";
+constexpr const char* kShowReward = "ShowReward";
+constexpr const char* kLoginReply = "LoginCallBack";
+constexpr const char* kRewardReply = "RewardCallBack";
+constexpr const char* kSuccess = "Success";
+constexpr const char* kFailure = "Failed";
+}  // namespace
+
+BridgeNames AdsBridgeNames() {
+    BridgeNames n;
+    n.object = Ads::kObjectName;
+    n.signInCall = kSignIn;
+    n.signInReply = kLoginReply;
+    n.rewardCall = kShowReward;
+    n.rewardReply = kRewardReply;
+    n.success = kSuccess;
+    n.failure = kFailure;
+    n.otherCalls = {kInitAdverts, kShowBanner, kCloseBanner};
+    n.rewardSetting = "ads.reward";
+    n.advertText = "广告播放中…\n(simulated advert)";
+    return n;
+}
+
 void Ads::Awake() {
     instance = this;
     gameRewardID = Settings::Get("ads.reward_id", "testreward");
@@ -21,21 +48,21 @@ void Ads::Awake() {
     if (!valid) Log::Error("setting ads.reward_id must be 10 lower-case letters and digits");
 }
 
-void Ads::LoginSDK() { Platform::Current().Call("InitSDK"); }
+void Ads::LoginSDK() { Platform::Current().Call(kSignIn); }
 
 void Ads::InitAds() {
     if (bInitAds) return;
     bInitAds = true;
-    Platform::Current().Call("InitADS");
+    Platform::Current().Call(kInitAdverts);
 }
 
-void Ads::ShowBanner() { Platform::Current().Call("ShowBanner"); }
-void Ads::CloseBanner() { Platform::Current().Call("CloseBanner"); }
+void Ads::ShowBanner() { Platform::Current().Call(kShowBanner); }
+void Ads::CloseBanner() { Platform::Current().Call(kCloseBanner); }
 
 void Ads::ShowRewardAds(std::function<void()> succ, std::function<void()> fai) {
     success = std::move(succ);
     faile = std::move(fai);
-    Platform::Current().Call("ShowReward");
+    Platform::Current().Call(kShowReward);
 }
 
 void Ads::RewardCallBack(std::string_view text) {
@@ -44,7 +71,7 @@ void Ads::RewardCallBack(std::string_view text) {
     auto f = std::move(faile);
     success = nullptr;
     faile = nullptr;
-    if (text == "Success") {
+    if (text == kSuccess) {
         if (s) s();
     } else if (f) {
         f();
@@ -52,7 +79,7 @@ void Ads::RewardCallBack(std::string_view text) {
 }
 
 void Ads::LoginCallBack(std::string_view text) {
-    if (text == "Success") {
+    if (text == kSuccess) {
         bLogin = true;
         gameLoginSystem::Instance().CloseView();
         InitAds();
@@ -71,8 +98,8 @@ void Ads::LoginCallBack(std::string_view text) {
 }
 
 bool Ads::ReceiveMessage(std::string_view method, std::string_view text) {
-    if (method == "RewardCallBack") RewardCallBack(text);
-    else if (method == "LoginCallBack") LoginCallBack(text);
+    if (method == kRewardReply) RewardCallBack(text);
+    else if (method == kLoginReply) LoginCallBack(text);
     else return false;
     return true;
 }

@@ -7,9 +7,13 @@
 
 #include "engine/core/Message.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Platform.h"
 
 class Ads : public engine::Component, public engine::MessageReceiver {
 public:
+    // The object the platform side's replies are sent to.
+    static constexpr const char* kObjectName = "Ads";
+
     static inline engine::Ref<Ads> instance;
     bool bLogin = false;
     bool bInitAds = false;
@@ -32,3 +36,6 @@ public:
 protected:
     void Awake() override;
 };
+
+// The calls this bridge makes and the replies it takes, for engine::Platform::SetNames.
+engine::BridgeNames AdsBridgeNames();

@@ -53,11 +53,11 @@ void GameConfig::Awake() {
 void GameConfig::InitOtherGame() {
     Application::targetFrameRate = 60;
     if (uiAds) return;
-    if (Object* existing = FindObject("Ads")) {
+    if (Object* existing = FindObject(Ads::kObjectName)) {
         uiAds = existing;
         return;
     }
-    Object* ads = NewObject("Ads");
+    Object* ads = NewObject(Ads::kObjectName);
     ads->AddComponent<Ads>();
     DontDestroyOnLoad(ads);
     uiAds = ads;
@@ -197,6 +197,6 @@ void GameConfig::OnApplicationPause(bool paused) {
         return;
     }
     Application::audioPaused = false;
-    if (!FindObject("Ads")) return;
+    if (!FindObject(Ads::kObjectName)) return;
     if (GamelevelHP < kMaxHP) ChackDayHuiFuTime();
 }

@@ -1,3 +1,4 @@
 #pragma once
-// Registers every object template the game loads by resource path. Safe to call again.
+// Registers every object template and material the game loads by resource path. Safe to call
+// again.
 void RegisterGameTemplates();

@@ -20,6 +20,7 @@
 #include "game/Base/GameEnums.h"
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Entity/ShapeEntity.h"
+#include "game/Templates/GameMaterials.h"
 
 using namespace engine;
 
@@ -312,6 +313,7 @@ void Build(Object& root, ShapeLayout& L) {
 }  // namespace
 
 void RegisterShapeTemplates() {
+    RegisterGameMaterials();  // a leaving block's wipe
     for (int id = kFirstBlockShape; id <= kLastShape; ++id) {
         const BlockShapeMapQuib* entry = GameLevelConfigQuib::FindShape(id);
         if (!entry || entry->lisPos.empty()) continue;

@@ -13,6 +13,7 @@
 #include "game/Base/GameEnums.h"
 #include "game/Entity/WallEntity.h"
 #include "game/Mgr/MapMgr.h"
+#include "game/Templates/GameMaterials.h"
 
 using namespace engine;
 
@@ -176,6 +177,7 @@ void BuildExitEffect(Object& root, const Side& side, int n, int colour) {
 }  // namespace
 
 void RegisterWallTemplates() {
+    RegisterGameMaterials();  // the doors' and jump marks' wipes
     for (const Side& side : kSides) {
         for (int l = 1; l <= kMaxWallLength; ++l) {
             const Vec2 size{static_cast<float>(l), kThickness};

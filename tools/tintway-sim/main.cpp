@@ -5,6 +5,7 @@
 
 #include "engine/app/Flags.h"
 #include "engine/core/Log.h"
+#include "game/Base/TintwayProduct.h"
 #include "tools/sim/SimWorld.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr const char* kSummary =
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseTintwayProduct();
     SimOptions opt;
     std::string script, screenshot;
     int seed = 1;

@@ -3,9 +3,11 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Base/GameScene.h"
+#include "game/Base/TintwayProduct.h"
 #include "game/Mgr/GameConfig.h"
 
 int main(int argc, char** argv) {
+    UseTintwayProduct();
     engine::App app;
     int level = 0;
     app.flags().AddInt("--level", "N", "start straight into level N (a developer option)", &level, 1,

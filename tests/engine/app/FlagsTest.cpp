@@ -6,6 +6,7 @@
 #include "Process.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "tests/engine/TestProduct.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct Parsed {
 };
 
 Parsed parse(engine::App& app, std::vector<std::string> args) {
-    args.insert(args.begin(), "tintway");
+    args.insert(args.begin(), "prog");
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
@@ -44,14 +45,20 @@ TEST(AppFlags, EngineFlagsFillTheOptions) {
     EXPECT_EQ(app.PrefsPath(), "/tmp/p.sqlite");
 }
 
-TEST(AppFlags, DefaultsArePortrait540x960UntilClosed) {
+TEST(AppFlags, DefaultsArePortrait540x960UntilClosedAndNamedByTheProduct) {
+    twtest::ScopedProduct product;
     engine::App app;
     ASSERT_FALSE(parse(app, {}).code);
     EXPECT_EQ(app.options().width, 540);
     EXPECT_EQ(app.options().height, 960);
     EXPECT_EQ(app.options().frames, 0);
     EXPECT_FALSE(app.options().seed);
-    EXPECT_EQ(app.options().title, "Tintway");
+    EXPECT_EQ(app.options().title, "Testbed") << "the product's display name";
+    auto help = parse(app, {"--help"});
+    EXPECT_NE(help.out.find("Usage: testbed [options]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Testbed, the engine's test host."), std::string::npos);
+    EXPECT_NE(help.out.find("$TESTBED_PREFS"), std::string::npos);
+    EXPECT_NE(help.out.find("$XDG_STATE_HOME/testbed/testbed.log"), std::string::npos);
 }
 
 TEST(AppFlags, UsageErrorsExitTwoWithMessageAndUsageOnStderr) {
@@ -75,12 +82,13 @@ TEST(AppFlags, UsageErrorsExitTwoWithMessageAndUsageOnStderr) {
         {{"--fullscreen=1"}, "--fullscreen takes no value"},
         {{"--headless"}, "--headless needs a frame count"},
     };
+    twtest::ScopedProduct product;
     for (const auto& c : cases) {
         engine::App app;
         auto p = parse(app, c.args);
         EXPECT_EQ(p.code, 2) << c.args[0];
         EXPECT_NE(p.err.find(c.message), std::string::npos) << c.args[0] << ":\n" << p.err;
-        EXPECT_NE(p.err.find("Usage: tintway"), std::string::npos) << c.args[0];
+        EXPECT_NE(p.err.find("Usage: testbed"), std::string::npos) << c.args[0];
         EXPECT_TRUE(p.out.empty()) << c.args[0];
     }
 }

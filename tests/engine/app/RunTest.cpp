@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Screen.h"
+#include "tests/engine/TestProduct.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         engine::Prefs::Use(engine::PreferenceStore::Open(engine::PreferenceStore::kInMemory));
-        app.options().logPath = dir / "tintway.log";
+        app.options().logPath = dir / "run.log";
         app.options().seed = 7;
         auto* p = scene.CreateObject("probe")->AddComponent<Probe>();
         p->pauses = &pauses;
@@ -78,6 +79,7 @@ protected:
     }
 
     twtest::TempDir dir;
+    twtest::ScopedProduct product;  // before the app, which takes its names
     engine::Scene scene;
     engine::App app;
     int hooks = 0;
@@ -180,7 +182,7 @@ TEST_F(AppRun, WindowedRunsTheGivenFramesAndShootsTheLast) {
     });
     EXPECT_EQ(app.Run(scene), 0);
     EXPECT_EQ(scene.frameCount(), 4);
-    EXPECT_EQ(title, "Tintway");
+    EXPECT_EQ(title, "Testbed");
     EXPECT_EQ(pngSize(dir / "window.png"), std::make_pair(360, 640));
     EXPECT_EQ(laidOut, std::make_pair(360, 640));
     EXPECT_TRUE(engine::Log::Contains("render targets lost"));
@@ -296,24 +298,25 @@ TEST_F(AppRun, F11AndAltReturnToggleFullscreenAndKeepTheChoice) {
 TEST_F(AppRun, InitLogsTheSeedAndWritesTheLogFile) {
     app.options().headless = true;
     app.options().frames = 1;
-    app.options().logPath = dir / "deep/folder/tintway.log";
+    app.options().logPath = dir / "deep/folder/run.log";
     EXPECT_EQ(app.Run(scene), 0);
     EXPECT_TRUE(engine::Log::Contains("seed 7 (repeat with --seed 7)"));
     engine::Log::Init();  // closes the file so it can be read whole
-    EXPECT_NE(twtest::ReadFile(dir / "deep/folder/tintway.log").find("seed 7"), std::string::npos);
+    EXPECT_NE(twtest::ReadFile(dir / "deep/folder/run.log").find("seed 7"), std::string::npos);
 }
 
 TEST(AppLogPath, FollowsXdgStateHomeThenHome) {
+    twtest::ScopedProduct product;
     const char* oldXdg = std::getenv("XDG_STATE_HOME");
     const char* oldHome = std::getenv("HOME");
     std::string xdg = oldXdg ? oldXdg : "", home = oldHome ? oldHome : "";
     setenv("XDG_STATE_HOME", "/state", 1);
     setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(engine::App::DefaultLogPath(), "/state/tintway/tintway.log");
+    EXPECT_EQ(engine::App::DefaultLogPath(), "/state/testbed/testbed.log");
     setenv("XDG_STATE_HOME", "relative/ignored", 1);
-    EXPECT_EQ(engine::App::DefaultLogPath(), "/home/u/.local/state/tintway/tintway.log");
+    EXPECT_EQ(engine::App::DefaultLogPath(), "/home/u/.local/state/testbed/testbed.log");
     unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(engine::App::DefaultLogPath(), "/home/u/.local/state/tintway/tintway.log");
+    EXPECT_EQ(engine::App::DefaultLogPath(), "/home/u/.local/state/testbed/testbed.log");
     unsetenv("HOME");
     EXPECT_EQ(engine::App::DefaultLogPath(), "");
     if (oldXdg) setenv("XDG_STATE_HOME", xdg.c_str(), 1);

@@ -2,6 +2,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "tests/engine/TestProduct.h"
 #include "tests/engine/prefs/FaultyVfs.h"
 #include "tests/engine/prefs/TempDir.h"
 
@@ -462,7 +463,8 @@ private:
 TEST_F(PreferenceStoreTest, DefaultPathPrecedence) {
     // The per-user folder is redirected into the temp dir so the player's is never created.
     ScopedEnv xdg("XDG_DATA_HOME", dir.Path().c_str());
-    const std::string user = dir.Path() + "/Tintway/tintway/prefs.sqlite";
+    twtest::ScopedProduct product;  // the folder and the variable are named by the product
+    const std::string user = dir.Path() + "/Testbed/testbed/prefs.sqlite";
     struct Case {
         std::vector<std::string> args;
         const char* env;
@@ -479,7 +481,7 @@ TEST_F(PreferenceStoreTest, DefaultPathPrecedence) {
         {{"game", "--prefs="}, nullptr, user},
     };
     for (const auto& c : cases) {
-        ScopedEnv env("TINTWAY_PREFS", c.env);
+        ScopedEnv env("TESTBED_PREFS", c.env);
         std::vector<char*> argv;
         for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -21,12 +21,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/TestProduct.h"
 
 using namespace engine;
 
 namespace {
 
 const Color kBackground = Color::FromBytes(20, 20, 20);
+
+// The engine registers no material of its own; the tests' wipe.
+constexpr const char* kWipe = "test/Wipe";
+void registerWipe() { Material::Register(kWipe, Material::MakeWipe(kWipe)); }
 
 bool near(Color a, Color b, float eps = 0.06f) {
     return std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps;
@@ -39,6 +44,7 @@ struct World : ::testing::Test {
     Camera* cam = nullptr;
 
     World() {
+        registerWipe();
         Object* o = scene.CreateObject("Main Camera");
         o->transform().setPosition({0, 0, -10});
         cam = o->AddComponent<Camera>();
@@ -144,7 +150,7 @@ TEST_F(World, WipeHidesFromTheNamedSide) {
         {4, 0, {0, 1.5f}, {0, -1.5f}},  {1, 90, {0, -1.5f}, {0, 1.5f}},  // its left faces down after a quarter turn
         {4, 180, {0, -1.5f}, {0, 1.5f}},
     };
-    auto shared = Material::Load("Materi/DisSprite");
+    auto shared = Material::Load(kWipe);
     ASSERT_TRUE(shared);
     auto* sr = square("block", Color{1, 0.5f, 0}, {0, 0, 0}, {4, 4});
     for (const Case& c : cases) {
@@ -166,9 +172,9 @@ TEST_F(World, WipeHidesFromTheNamedSide) {
 
 TEST_F(World, MaterialTweensAndCopies) {
     auto* sr = square("s", Color::white(), {0, 0, 0});
-    sr->SetSharedMaterial(Material::Load("Materi/DoorSprite"));
+    sr->SetSharedMaterial(Material::Load(kWipe));
     Material* own = sr->material();
-    EXPECT_NE(own, Material::Load("Materi/DoorSprite").get()) << "material() copies a shared material";
+    EXPECT_NE(own, Material::Load(kWipe).get()) << "material() copies a shared material";
     EXPECT_EQ(sr->material(), own) << "and keeps the copy";
     EXPECT_TRUE(own->HasProperty("_Direction"));
     DOFloat(*own, "_DisappearOffset", 0.85f, 0.05f).SetEase(Ease::Linear);
@@ -176,8 +182,8 @@ TEST_F(World, MaterialTweensAndCopies) {
     EXPECT_FLOAT_EQ(own->GetFloat("_DisappearOffset"), 0.85f);
 
     Log::ClearRecent();
-    EXPECT_EQ(Material::Load("Materi/NoSuch"), nullptr);
-    EXPECT_TRUE(Log::Contains("Materi/NoSuch", Log::Level::Error));
+    EXPECT_EQ(Material::Load("test/NoSuch"), nullptr);
+    EXPECT_TRUE(Log::Contains("test/NoSuch", Log::Level::Error));
 }
 
 TEST_F(World, MissingSpriteLogsOnceAndDrawsNothing) {
@@ -329,7 +335,8 @@ TEST(Scene, WritesAPictureOfBlocksWipeAndLabels) {
     block({5.5f, 3.5f}, {1.9f, 1.9f}, colours[2]);
     block({1, 5.5f}, {2.9f, 0.9f}, colours[3], 90);
     auto* leaving = block({6, 7.5f}, {1.9f, 0.9f}, colours[4]);
-    auto wipe = std::make_shared<Material>(*Material::Load("Materi/DisSprite"));
+    registerWipe();
+    auto wipe = std::make_shared<Material>(*Material::Load(kWipe));
     wipe->SetInt("_Direction", 2);
     wipe->SetFloat("_DisappearOffset", 0.5f);
     leaving->SetMaterial(wipe);
@@ -394,22 +401,23 @@ TEST(Scene, WritesAPictureOfBlocksWipeAndLabels) {
 }
 
 TEST(Font, ChineseFontFoundAndOverridableByEnvironment) {
+    twtest::ScopedProduct product;
     Font::Reset();
     const std::string found = Font::Regular().path;
     ASSERT_FALSE(found.empty()) << "fontconfig found no font covering Chinese";
 
-    setenv("TINTWAY_FONT", "/no/such/font.ttf", 1);
+    setenv("TESTBED_FONT", "/no/such/font.ttf", 1);
     Font::Reset();
     Log::ClearRecent();
     EXPECT_EQ(Font::Regular().path, found) << "a bad override falls back to the lookup";
-    EXPECT_TRUE(Log::Contains("TINTWAY_FONT", Log::Level::Warning));
+    EXPECT_TRUE(Log::Contains("TESTBED_FONT", Log::Level::Warning));
 
-    setenv("TINTWAY_FONT", found.c_str(), 1);
+    setenv("TESTBED_FONT", found.c_str(), 1);
     Font::Reset();
-    EXPECT_EQ(Font::Regular().family, "TINTWAY_FONT");
+    EXPECT_EQ(Font::Regular().family, "TESTBED_FONT");
     EXPECT_TRUE(Font::Bold().syntheticBold);
     EXPECT_TRUE(detail::LayoutText("剩余", 1, 24, 0, 1).valid);
 
-    unsetenv("TINTWAY_FONT");
+    unsetenv("TESTBED_FONT");
     Font::Reset();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/Ads/Ads.h"
+#include "game/Base/TintwayProduct.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Tools/VibrationHelper.h"
 #include "../GameTestEnv.h"
@@ -90,31 +92,25 @@ TEST_F(AdsTest, VibrationAsksForThePermissionAndVibratesFortyMilliseconds) {
     EXPECT_EQ(platform->vibrations, std::vector<int>{40});
 }
 
-TEST(DesktopPlatformTest, SimulatedSignInAndAdvertReplyByNameLater) {
-    Scene scene;
+TEST_F(AdsTest, TheDesktopSimulationAnswersTheGameByItsNames) {
+    UseTintwayProduct();  // as every main does first
     Settings::Set("ads.reward", "fail");
-    auto backend = std::make_unique<DesktopPlatform>();
-    DesktopPlatform* desk = backend.get();
-    Platform::Use(std::move(backend));
-    struct Sink : Component, MessageReceiver {
-        std::vector<std::string> got;
-        bool ReceiveMessage(std::string_view m, std::string_view t) override {
-            got.push_back(std::string(m) + ":" + std::string(t));
-            return true;
-        }
-    };
-    auto* sink = scene.CreateObject("Ads")->AddComponent<Sink>();
-    desk->Call("InitSDK");
-    desk->Call("ShowReward");
-    EXPECT_TRUE(desk->advertShowing());
-    EXPECT_NE(scene.Find("AdvertOverlay"), nullptr) << "the advert covers the screen";
-    for (int i = 0; i < 40; ++i) scene.Tick(1 / 60.0f);
-    EXPECT_EQ(sink->got, std::vector<std::string>{"LoginCallBack:Success"});
-    for (int i = 0; i < 180; ++i) scene.Tick(1 / 60.0f);
-    EXPECT_EQ(sink->got.back(), "RewardCallBack:Failed");
-    EXPECT_FALSE(desk->advertShowing());
-    EXPECT_EQ(scene.Find("AdvertOverlay"), nullptr);
     Platform::Use(nullptr);
+    platform = nullptr;
+    ASSERT_NE(dynamic_cast<DesktopPlatform*>(&Platform::Current()), nullptr);
+    BindScreen<gameLoginSystem, GameLoginPanel>("GameLoginPanel");
+    int s = 0, f = 0;
+    ads->LoginSDK();
+    ads->ShowRewardAds([&] { ++s; }, [&] { ++f; });
+    Seconds(4);
+    EXPECT_TRUE(ads->bLogin);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(f, 1) << "ads.reward is fail";
+    EXPECT_FALSE(Log::Contains("unknown method")) << "the game's other calls are known too";
+
+    Platform::Use(nullptr);
+    Platform::SetNames({});
+    SetProduct({});
     Settings::ClearOverrides();
 }
 
