@@ -39,8 +39,20 @@ BridgeNames AdsBridgeNames() {
     return n;
 }
 
+namespace {
+struct Registered {
+    engine::Ref<Ads> ads;
+};
+}  // namespace
+
+Ads* Ads::instance() {
+    engine::Scene* scene = engine::Scene::Current();
+    auto* slot = scene ? scene->context().Find<Registered>() : nullptr;
+    return slot ? slot->ads.get() : nullptr;
+}
+
 void Ads::Awake() {
-    instance = this;
+    gameObject().scene().context().Get<Registered>().ads = this;
     gameRewardID = Settings::Get("ads.reward_id", "testreward");
     const bool valid = gameRewardID.size() == 10 && std::all_of(gameRewardID.begin(), gameRewardID.end(), [](char c) {
                            return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z');

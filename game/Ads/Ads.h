@@ -14,7 +14,8 @@ public:
     // The object the platform side's replies are sent to.
     static constexpr const char* kObjectName = "Ads";
 
-    static inline engine::Ref<Ads> instance;
+    // The scene's bridge (it registers itself when it wakes), or null.
+    static Ads* instance();
     bool bLogin = false;
     bool bInitAds = false;
     std::function<void()> success;

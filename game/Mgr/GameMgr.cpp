@@ -80,11 +80,11 @@ void GameMgr::Start() {
     // 6. No notice.
     if (uErrorlog) uErrorlog->SetActive(false);
     // 7. The banner.
-    if (Ads* ads = Ads::instance.get()) ads->ShowBanner();
+    if (Ads* ads = Ads::instance()) ads->ShowBanner();
 }
 
 void GameMgr::StartGameMain() {
-    if (!Ads::instance) {
+    if (!Ads::instance()) {
         if (FindObject("Ads")) return;
         Object* ads = NewObject("Ads");
         ads->AddComponent<Ads>();
@@ -92,7 +92,7 @@ void GameMgr::StartGameMain() {
     }
     if (Prefs::Current().GetInt(GameConfig::kConsentKey) == 1) {
         GameYinSiSystem::Instance().CloseView();
-        if (Ads::instance && Ads::instance->bLogin) gameLoginSystem::Instance().CloseView();
+        if (Ads::instance() && Ads::instance()->bLogin) gameLoginSystem::Instance().CloseView();
         else gameLoginSystem::Instance().ShowView();
     } else {
         GameYinSiSystem::Instance().ShowView();

@@ -20,7 +20,7 @@ protected:
         GameTestEnv::SetUp();
         cfg = NewObject("GameConfig")->AddComponent<GameConfig>();
         ads = FindObject("Ads")->GetComponent<Ads>();
-        ASSERT_EQ(ads, Ads::instance.get());
+        ASSERT_EQ(ads, Ads::instance());
     }
 };
 
