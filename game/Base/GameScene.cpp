@@ -14,6 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Mgr/GameConfig.h"
+#include "game/Mgr/GameMgr.h"
+#include "game/UI/ScreenBuild.h"
+#include "game/UI/Style/UIStyle.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Templates/GameTemplates.h"
 #include "game/Tools/VibrationHelper.h"
@@ -103,6 +106,38 @@ void BuildBoardScene(Scene& scene) {
     scene.CreateObject("MapMgr")->AddComponent<MapMgr>();
     // Asks for the vibrator permission when it starts; the board and its blocks vibrate through it.
     scene.CreateObject("VibrationHelper")->AddComponent<VibrationHelper>();
+}
+
+void BuildGameScene(Scene& scene) {
+    Scene::Use use(scene);
+    BuildBoardScene(scene);
+    Canvas* canvas = UIStyle::MakeCanvas("Canvas");
+    Transform& c = canvas->transform();
+    auto* mgr = scene.CreateObject("GameMgr")->AddComponent<GameMgr>();
+    // Children draw in order: the level screen's bar over the board, then the home screen, then
+    // the overlays, the start-up screens, and the notice over everything.
+    mgr->uiLevelPanel = BuildGameLevelPanel(c);
+    mgr->uiInitPanel = BuildGameInitPanel(c);
+    mgr->uiRankQuibPanel = BuildGameRankQuibPanel(c);
+    mgr->uiGuidePanel = BuildGameGuidePanel(c);
+    mgr->uiOverPanel = BuildGameOverPanel(c);
+    mgr->uiRevivePanel = BuildGameRevivePanel(c);
+    mgr->uiCostPanel = BuildGameCosePanel(c);
+    mgr->uiUseItemPanel = BuildGameUseItemPanel(c);
+    mgr->uiBuyPanel = BuildGameBuyPanel(c);
+    mgr->uiPay = BuildGamePayPanel(c);
+    mgr->uiPause = BuildGamePausePanel(c);
+    mgr->uiYingSiPanel = BuildGameYinSiPanel(c);
+    mgr->uiLoginPanel = BuildGameLoginPanel(c);
+    mgr->uiSplashPanel = BuildGameSplashpanel(c);
+
+    Object* toast = UIStyle::Element(c, "uErrorlog", {900, 128}, {0.5f, 0.5f});
+    auto* bar = toast->AddComponent<Image>();
+    bar->sprite = UIStyle::UISprite("bar");
+    bar->color = UIStyle::kNavy;
+    bar->raycastTarget = false;
+    mgr->uErrorlog = toast;
+    mgr->txtErrorlog = UIStyle::Label(toast->transform(), "txtErrorlog", "", UIStyle::TextRole::Body, UIStyle::kOnDark);
 }
 
 bool StartBoardLevel(int n) {

@@ -7,6 +7,10 @@ class Scene;
 
 void BuildStartupScene(engine::Scene& scene);
 
+// The game's start-up scene: the board's objects, GameMgr, the bridge, and the canvas with every
+// screen's panel (closed until GameMgr binds them and opens the splash and the home screen).
+void BuildGameScene(engine::Scene& scene);
+
 // A scene that holds one board: the camera, the profile, the level manager and the templates.
 // Used by the developer option that starts straight into a level, and by the headless runner.
 void BuildBoardScene(engine::Scene& scene);
