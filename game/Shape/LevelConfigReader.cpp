@@ -384,7 +384,8 @@ private:
         Int(v, "ColorID", out.ColorID, 0, kColourMax);
         Int(v, "ShapeID", out.ShapeID, 0, static_cast<int>(ShapeType::覆盖图形65));
         Point(v, "ShapeScale", out.ShapeScale, kXYZ);
-        for (unsigned axis : {kX, kY, kZ}) Within(out.ShapeScale, "ShapeScale", axis, Snap::None, -kScaleMax, kScaleMax, "outside the scales");
+        for (unsigned axis : {kX, kY, kZ})
+            Within(out.ShapeScale, "ShapeScale", axis, Snap::None, -kScaleMax, kScaleMax, "outside the scales");
         Int(v, "Arrow", out.Arrow, 0, static_cast<int>(ArrowType::上下));
         Int(v, "Freeze", out.Freeze, 0, kCountMax);
         Int(v, "Starsign", out.Starsign);
@@ -396,7 +397,8 @@ private:
             colour = ToInt(e);
             if (colour < 1 || colour > kTintMax) Refuse(fmt::format("{} is outside 1..{}", colour, kTintMax));
             // The last element is the one being read.
-            if (std::count(out.eRope.begin(), out.eRope.end(), colour) > 1) Refuse(fmt::format("rope colour {} twice", colour));
+            if (std::count(out.eRope.begin(), out.eRope.end(), colour) > 1)
+                Refuse(fmt::format("rope colour {} twice", colour));
         });
         Int(v, "Boom", out.Boom, 0, kSecondsMax);
         LenientPoints(Find(v, "UpExits"), out.UpExits);

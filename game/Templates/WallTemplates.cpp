@@ -193,7 +193,8 @@ void RegisterWallTemplates() {
         {"wall/wall-leftUp", 0}, {"wall/wall-leftDown", 90}, {"wall/wall-RightDown", 180}, {"wall/wall-RightUp", -90}};
     for (const auto& corner : corners) {
         const float rotation = corner.second;  // a plain copy: clang 14 cannot capture a structured binding
-        Templates::Register(corner.first, [rotation](Object& root) { BuildWall(root, "walls/corner", {kCorner, kCorner}, rotation); });
+        Templates::Register(corner.first,
+                            [rotation](Object& root) { BuildWall(root, "walls/corner", {kCorner, kCorner}, rotation); });
     }
     Templates::Register("wall/wall-tile", [](Object& root) { BuildWall(root, "walls/tile", {1, 1}, 0); });
 

@@ -246,18 +246,21 @@ int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::str
                 in.clear();
                 seconds = 0;
             }
-            if (!rest() || !SaneSeconds(seconds)) return fail(fmt::format("expected move X Y [SECONDS 0..{}]", kScriptSecondsMax));
+            if (!rest() || !SaneSeconds(seconds))
+                return fail(fmt::format("expected move X Y [SECONDS 0..{}]", kScriptSecondsMax));
             world.Drag({x, y}, seconds);
         } else if (cmd == "up") {
             if (!rest()) return fail("unexpected text");
             world.Up();
         } else if (cmd == "wait") {
             double s;
-            if (!(in >> s) || !SaneSeconds(s) || !rest()) return fail(fmt::format("expected wait SECONDS 0..{}", kScriptSecondsMax));
+            if (!(in >> s) || !SaneSeconds(s) || !rest())
+                return fail(fmt::format("expected wait SECONDS 0..{}", kScriptSecondsMax));
             world.Seconds(s);
         } else if (cmd == "frames") {
             int n;
-            if (!(in >> n) || n < 0 || n > kScriptFramesMax || !rest()) return fail(fmt::format("expected frames N 0..{}", kScriptFramesMax));
+            if (!(in >> n) || n < 0 || n > kScriptFramesMax || !rest())
+                return fail(fmt::format("expected frames N 0..{}", kScriptFramesMax));
             world.Frames(n);
         } else if (cmd == "dump") {
             if (!rest()) return fail("unexpected text");
