@@ -44,6 +44,7 @@ constexpr int kWallsPerHole = 2;
 // hand, a nested child's offset), the depths, and the scales of a block.
 constexpr float kNear = 12.0f;
 constexpr float kDepthMax = 1000.0f;
+constexpr float kScaleMin = 1.0f / 16.0f;
 constexpr float kScaleMax = 16.0f;
 
 // Which point components a reader of the record uses, and so must be present and parseable.
@@ -310,6 +311,18 @@ private:
         Within(p, key, kZ, Snap::None, -kDepthMax, kDepthMax, "outside the depths");
     }
 
+    // A block's scale: neither huge nor so small that undoing it (to place a linked child in the
+    // block's frame) overflows. Either sign, for mirrored pictures.
+    void Scale(const PointVer3& p, unsigned axis) {
+        const auto& text = Component(p, axis);
+        if (!text) return;
+        const float size = std::fabs(ParseDecimal(*text).value_or(0.0f));
+        if (size >= kScaleMin && size <= kScaleMax) return;
+        Scope s(path_, "ShapeScale");
+        Scope c(path_, AxisName(axis));
+        Refuse(fmt::format("{} is not a scale of {} to {}, either sign", Describe(json(*text)), kScaleMin, kScaleMax));
+    }
+
     // `what` names the elements, `where` says what limits them.
     void CountAtMost(const json& object, const char* key, long most, std::string_view what, std::string_view where) {
         const json* v = Find(object, key);
@@ -384,8 +397,7 @@ private:
         Int(v, "ColorID", out.ColorID, 0, kColourMax);
         Int(v, "ShapeID", out.ShapeID, 0, static_cast<int>(ShapeType::覆盖图形65));
         Point(v, "ShapeScale", out.ShapeScale, kXYZ);
-        for (unsigned axis : {kX, kY, kZ})
-            Within(out.ShapeScale, "ShapeScale", axis, Snap::None, -kScaleMax, kScaleMax, "outside the scales");
+        for (unsigned axis : {kX, kY, kZ}) Scale(out.ShapeScale, axis);
         Int(v, "Arrow", out.Arrow, 0, static_cast<int>(ArrowType::上下));
         Int(v, "Freeze", out.Freeze, 0, kCountMax);
         Int(v, "Starsign", out.Starsign);

@@ -341,7 +341,11 @@ const Fault kFaults[] = {
     {"ChildFarAway", Set("/shapeDatas/0/Children/0/point/x", "-1e30"),
      "shapeDatas[0].Children[0].point.x: string \"-1e30\" is far from -12..15 of the 4x5 board"},
     {"ScaleHuge", Set("/shapeDatas/0/ShapeScale/x", "1e30"),
-     "shapeDatas[0].ShapeScale.x: string \"1e30\" is outside the scales -16..16 of the 4x5 board"},
+     "shapeDatas[0].ShapeScale.x: string \"1e30\" is not a scale of 0.0625 to 16, either sign"},
+    {"ScaleTiny", Set("/shapeDatas/0/Children/0/ShapeScale/y", "-1e-30"),
+     "shapeDatas[0].Children[0].ShapeScale.y: string \"-1e-30\" is not a scale of 0.0625 to 16, either sign"},
+    {"ScaleZero", Set("/shapeDatas/0/ShapeScale/z", "0"),
+     "shapeDatas[0].ShapeScale.z: string \"0\" is not a scale of 0.0625 to 16, either sign"},
     {"ObstacleLeftOfTheBoard", Set("/obstacles/0/Point/x", "-0.25"),
      "obstacles[0].Point.x: string \"-0.25\" is off the columns 0..3 of the 4x5 board"},
     {"GateOffTheBoard", Set("/walkDatas/0/Point/y", "5"),
@@ -427,6 +431,7 @@ const Tolerated kTolerated[] = {
     {"BlockRoundingOntoTheLastColumn", Set("/shapeDatas/1/point/x", "3.4")},
     {"PiecesAtTheLimit", Copies("/obstacles", 80 - 6)},
     {"SixRopes", Set("/shapeDatas/0/eRope", json::array({1, 2, 3, 4, 5, 11}))},
+    {"MirroredScale", Set("/shapeDatas/1/ShapeScale/x", "-1")},
     {"NestingWithinTheLimit", [] { return DeepArrays(kLevelFileMaxJsonDepth - 1); }},
 };
 
