@@ -312,15 +312,17 @@ private:
     }
 
     // A block's scale: neither huge nor so small that undoing it (to place a linked child in the
-    // block's frame) overflows. Either sign, for mirrored pictures.
+    // block's frame) overflows. Either sign, for mirrored pictures; a flat depth (z 0) is what
+    // the board draws anyway.
     void Scale(const PointVer3& p, unsigned axis) {
         const auto& text = Component(p, axis);
         if (!text) return;
         const float size = std::fabs(ParseDecimal(*text).value_or(0.0f));
-        if (size >= kScaleMin && size <= kScaleMax) return;
+        if ((size >= kScaleMin && size <= kScaleMax) || (axis == kZ && size == 0.0f)) return;
         Scope s(path_, "ShapeScale");
         Scope c(path_, AxisName(axis));
-        Refuse(fmt::format("{} is not a scale of {} to {}, either sign", Describe(json(*text)), kScaleMin, kScaleMax));
+        Refuse(fmt::format("{} is not a scale of {} to {}, either sign{}", Describe(json(*text)), kScaleMin,
+                           kScaleMax, axis == kZ ? ", nor 0" : ""));
     }
 
     // `what` names the elements, `where` says what limits them.

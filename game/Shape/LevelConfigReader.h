@@ -34,7 +34,7 @@ inline constexpr int kLevelFileMaxChildrenDepth = 8;
 //      y 0..Height-1), an obstacle's floor and a gate's rounded x and whole y must be one, and so
 //      must every DoorPoint cell; a wall piece must lie on the frame ring or a cell beyond it,
 //      x -2..Width+1, y -2..Height+1. Children, the camera height and the guide points lie within 12 of the
-//      board's cells; depths (z) within -1000..1000; each ShapeScale component's size within 1/16..16;
+//      board's cells; depths (z) within -1000..1000; each ShapeScale component's size within 1/16..16 (z may be 0);
 //    - more pieces than the board has room for: blocks, children, obstacles and gates together
 //      at most 4 per cell; wall pieces at most the ring (2*Width + 2*Height + 4) plus 2 per hole
 //      in MapData; DoorPoint at most the longer side; eRope at most 6 colours, all different;

@@ -344,8 +344,10 @@ const Fault kFaults[] = {
      "shapeDatas[0].ShapeScale.x: string \"1e30\" is not a scale of 0.0625 to 16, either sign"},
     {"ScaleTiny", Set("/shapeDatas/0/Children/0/ShapeScale/y", "-1e-30"),
      "shapeDatas[0].Children[0].ShapeScale.y: string \"-1e-30\" is not a scale of 0.0625 to 16, either sign"},
-    {"ScaleZero", Set("/shapeDatas/0/ShapeScale/z", "0"),
-     "shapeDatas[0].ShapeScale.z: string \"0\" is not a scale of 0.0625 to 16, either sign"},
+    {"ScaleZero", Set("/shapeDatas/0/ShapeScale/x", "0"),
+     "shapeDatas[0].ShapeScale.x: string \"0\" is not a scale of 0.0625 to 16, either sign"},
+    {"DepthScaleTiny", Set("/shapeDatas/0/ShapeScale/z", "1e-30"),
+     "shapeDatas[0].ShapeScale.z: string \"1e-30\" is not a scale of 0.0625 to 16, either sign, nor 0"},
     {"ObstacleLeftOfTheBoard", Set("/obstacles/0/Point/x", "-0.25"),
      "obstacles[0].Point.x: string \"-0.25\" is off the columns 0..3 of the 4x5 board"},
     {"GateOffTheBoard", Set("/walkDatas/0/Point/y", "5"),
@@ -432,6 +434,7 @@ const Tolerated kTolerated[] = {
     {"PiecesAtTheLimit", Copies("/obstacles", 80 - 6)},
     {"SixRopes", Set("/shapeDatas/0/eRope", json::array({1, 2, 3, 4, 5, 11}))},
     {"MirroredScale", Set("/shapeDatas/1/ShapeScale/x", "-1")},
+    {"FlatDepthScale", Set("/shapeDatas/1/ShapeScale/z", "0")},
     {"NestingWithinTheLimit", [] { return DeepArrays(kLevelFileMaxJsonDepth - 1); }},
 };
 
