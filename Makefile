@@ -34,12 +34,20 @@ bench: build
 	for b in $(BUILD)/bench_*; do $$b; done
 
 # libFuzzer targets (clang); fuzz-smoke runs each briefly, `make fuzz FUZZ_SECONDS=600` longer.
+# The loader target builds a board from every file it accepts, so an input that takes longer than
+# FUZZ_TIMEOUT seconds is a finding too (a board whose cost has no bound). FUZZ_WORKERS runs that
+# many fuzzing processes side by side; findings land in build-fuzz/ as crash-*, timeout-*, oom-*.
 FUZZ_SECONDS ?= 30
+FUZZ_TIMEOUT ?= 10
+FUZZ_WORKERS ?= 1
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_FUZZ=ON -DTW_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_level_loader
 	mkdir -p build-fuzz/corpus
-	./build-fuzz/fuzz_level_loader -max_total_time=$(FUZZ_SECONDS) -max_len=1100000 build-fuzz/corpus tests/fixtures/levels assets/Config
+	./build-fuzz/fuzz_level_loader -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -max_len=1100000 \
+	  -print_final_stats=1 -artifact_prefix=build-fuzz/ -dict=tests/fuzz/level_loader.dict \
+	  $(if $(filter-out 1,$(FUZZ_WORKERS)),-fork=$(FUZZ_WORKERS)) \
+	  build-fuzz/corpus tests/fixtures/levels tests/fixtures/play assets/Config
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=20

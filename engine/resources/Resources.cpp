@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,27 +74,46 @@ std::string Resolve(std::string_view path) {
 }
 
 TextResult LoadText(std::string_view path, size_t maxBytes) {
+    const std::string file = Resolve(path);
+    if (file.empty()) return {};
+    return ReadText(file, maxBytes);
+}
+
+TextResult ReadText(const std::string& file, size_t maxBytes) {
     TextResult r;
-    r.file = Resolve(path);
-    if (r.file.empty()) return r;
+    r.file = file;
     std::error_code ec;
-    auto size = fs::file_size(r.file, ec);
-    if (ec) {
-        r.status = TextStatus::Unreadable;
+    const auto status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) return r;
+    // A regular file's size says at once whether it is too large; devices and pipes report 0.
+    if (fs::is_directory(status) ||
+        (fs::is_regular_file(status) && fs::file_size(file, ec) > maxBytes && !ec)) {
+        r.status = fs::is_directory(status) ? TextStatus::Unreadable : TextStatus::TooLarge;
         return r;
     }
-    if (size > maxBytes) {
-        r.status = TextStatus::TooLarge;
-        return r;
-    }
-    std::ifstream in(r.file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         r.status = TextStatus::Unreadable;
         return r;
     }
-    r.text.resize(size);
-    in.read(r.text.data(), static_cast<std::streamsize>(size));
-    r.text.resize(static_cast<size_t>(in.gcount()));
+    constexpr size_t kChunk = 64u << 10;
+    while (r.text.size() <= maxBytes) {
+        const size_t at = r.text.size();
+        r.text.resize(at + std::min(kChunk, maxBytes + 1 - at));
+        in.read(r.text.data() + at, static_cast<std::streamsize>(r.text.size() - at));
+        r.text.resize(at + static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) {
+        r.text.clear();
+        r.status = TextStatus::Unreadable;
+        return r;
+    }
+    if (r.text.size() > maxBytes) {
+        r.text.clear();
+        r.status = TextStatus::TooLarge;
+        return r;
+    }
     r.status = TextStatus::Ok;
     return r;
 }

@@ -34,6 +34,10 @@ struct TextResult {
 };
 // Files above maxBytes are not read at all.
 TextResult LoadText(std::string_view path, size_t maxBytes = 16u << 20);
+// The same bounded read for a file named by any path (a level file given on a command line):
+// never more than maxBytes + 1 bytes are read, so a device or pipe without end is TooLarge rather
+// than a read without end. Missing when there is no such file, Unreadable for a folder.
+TextResult ReadText(const std::string& file, size_t maxBytes);
 }  // namespace Resources
 
 namespace Templates {

@@ -236,7 +236,7 @@ ExitShapeDirection ShapeEntity::ChackAgreeDoor() {
                 if (static_cast<int>(cells.size()) < (isTopOrBottom(side) ? Width : Height)) continue;
                 if (cells.empty()) continue;
                 const Vec2Int ref = cells[0];
-                const bool onLine = side == 1 ? Y == ref.y - Height + 1 : side == 2 ? Y == ref.y : side == 3 ? ref.x <= X : ref.x >= X;
+                const bool onLine = side == 1 ? Y + Height - 1 == ref.y : side == 2 ? Y == ref.y : side == 3 ? ref.x <= X : ref.x >= X;
                 if (!onLine) continue;
                 if (w->bLock || w->bLockState) continue;
                 if (bStar ? !w->IsStar() : (w->IsMechanical() && !(w->bOpenDoor && !w->bOpenState))) continue;

@@ -60,9 +60,9 @@ void WallEntity::InitWall(CWallData* cWallData) {
     }
 
     if (cWall->ColorID != 0) {
-        const int i = cWall->ColorID - 1;
-        if (i >= 0 && i < static_cast<int>(spritesimg.size())) {
-            if (spriteRenderer) spriteRenderer->sprite = spritesimg[static_cast<size_t>(i)];
+        // Compared before subtracting, so that no colour can overflow the index.
+        if (cWall->ColorID >= 1 && static_cast<size_t>(cWall->ColorID) <= spritesimg.size()) {
+            if (spriteRenderer) spriteRenderer->sprite = spritesimg[static_cast<size_t>(cWall->ColorID) - 1];
         } else {
             engine::Log::Error("door {} has no sprite for colour {}", cWall->ObjName, cWall->ColorID);
         }

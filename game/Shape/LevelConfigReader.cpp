@@ -1,8 +1,11 @@
 #include "game/Shape/LevelConfigReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,6 +26,26 @@ struct TooDeep {};
 
 constexpr int kWidthMax = 9;
 constexpr int kHeightMax = 12;
+
+// Ranges of the integer members. Counters and timers are capped far above any authored level so
+// that the board's arithmetic on them (a booster adds 20 seconds, a bomb counts down) cannot wrap.
+constexpr int kLevelIdMax = 100000;
+constexpr int kColourMax = 14;     // ColorType, the wall colour included
+constexpr int kTintMax = 11;       // scissors and ropes use the tint table
+constexpr int kRopesMax = 6;       // a block has six rope parts
+constexpr int kSecondsMax = 86400; // RunTime and Boom
+constexpr int kCountMax = 999;     // freeze, lock and cover counters
+// Pieces standing on the board: a cell holds at most a gate, a block, a hidden nested child and
+// a cover, so more than four per cell is not a level. The frame takes the ring round the board
+// plus a wall tile and a bend for every hole.
+constexpr int kPiecesPerCell = 4;
+constexpr int kWallsPerHole = 2;
+// How far from the board a position that is not a board cell may lie (the camera, the tutorial
+// hand, a nested child's offset), the depths, and the scales of a block.
+constexpr float kNear = 12.0f;
+constexpr float kDepthMax = 1000.0f;
+constexpr float kScaleMin = 1.0f / 16.0f;
+constexpr float kScaleMax = 16.0f;
 
 // Which point components a reader of the record uses, and so must be present and parseable.
 enum Need : unsigned { kNothing = 0, kX = 1, kY = 2, kZ = 4, kXY = kX | kY, kXYZ = kX | kY | kZ };
@@ -89,12 +112,12 @@ class Mapper {
 public:
     void Level(const json& root, LevelConfig& out) {
         RequireObject(root);
-        Int(root, "ID", out.ID);
+        Int(root, "ID", out.ID, 0, kLevelIdMax);
         if (const json* v = Find(root, "CreameraSize"); v != nullptr && v->is_string()) {
             out.CreameraSize = v->get<std::string>();
         }
         Point(root, "CreameraPoint", out.CreameraPoint, kY);
-        Int(root, "RunTime", out.RunTime);
+        Int(root, "RunTime", out.RunTime, 0, kSecondsMax);
         Int(root, "Width", out.Width);
         InRange("Width", out.Width, 1, kWidthMax);
         Int(root, "Height", out.Height);
@@ -109,6 +132,20 @@ public:
                                    out.Height, needed));
             }
         }
+        width_ = out.Width;
+        height_ = out.Height;
+        Near(out.CreameraPoint, "CreameraPoint", kY);
+        {
+            long holes = 0;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); ++k)
+                holes += out.MapData[k] == '0' ? 1 : 0;
+            const long ring = 2L * width_ + 2L * height_ + 4;
+            CountAtMost(root, "wallDatas", ring + kWallsPerHole * holes, "wall pieces",
+                        fmt::format("that frame a {}x{} board with {} holes", width_, height_, holes));
+            // Counted before any is read, so that a file of thousands of copies costs nothing.
+            piecesMax_ = static_cast<long>(kPiecesPerCell) * width_ * height_;
+            for (const char* key : {"walkDatas", "shapeDatas", "obstacles"}) CountPieces(root, key);
+        }
         Array(root, "wallDatas", out.wallDatas, [this](const json& v, CWallData& w) { Wall(v, w); });
         Array(root, "walkDatas", out.walkDatas, [this](const json& v, CWalkData& w) { Walk(v, w); });
         Array(root, "shapeDatas", out.shapeDatas, [this](const json& v, CTreeData& t) { Tree(v, t, 1); });
@@ -117,6 +154,8 @@ public:
         const unsigned guide = out.bGuide != 0 ? kXYZ : kNothing;
         Point(root, "startPoint", out.startPoint, guide);
         Point(root, "endPoint", out.endPoint, guide);
+        Near(out.startPoint, "startPoint", guide);
+        Near(out.endPoint, "endPoint", guide);
     }
 
 private:
@@ -167,6 +206,14 @@ private:
         if (v == nullptr) return;
         Scope s(path_, key);
         out = ToInt(*v);
+    }
+
+    void Int(const json& object, const char* key, int& out, int lo, int hi) {
+        const json* v = Find(object, key);
+        if (v == nullptr) return;
+        Scope s(path_, key);
+        out = ToInt(*v);
+        if (out < lo || out > hi) Refuse(fmt::format("{} is outside {}..{}", out, lo, hi));
     }
 
     void InRange(const char* key, int value, int lo, int hi) {
@@ -223,6 +270,79 @@ private:
         }
     }
 
+    // Where the board puts a piece from a component: the cell it rounds to, the cell its floor or
+    // its whole part names, or the position itself.
+    enum class Snap { Round, Floor, Trunc, None };
+
+    static const std::optional<std::string>& Component(const PointVer3& p, unsigned axis) {
+        return axis == kX ? p.x : axis == kY ? p.y : p.z;
+    }
+    static const char* AxisName(unsigned axis) { return axis == kX ? "x" : axis == kY ? "y" : "z"; }
+
+    // The component, already checked to parse, must land in lo..hi once snapped.
+    void Within(const PointVer3& p, const char* key, unsigned axis, Snap snap, float lo, float hi,
+                std::string_view what) {
+        const auto& text = Component(p, axis);
+        if (!text) return;
+        const float v = ParseDecimal(*text).value_or(0.0f);
+        const float at = snap == Snap::Round ? std::nearbyint(v)
+                         : snap == Snap::Floor ? std::floor(v)
+                         : snap == Snap::Trunc ? std::trunc(v)
+                                               : v;
+        if (at >= lo && at <= hi) return;
+        std::optional<Scope> s;
+        if (*key != '\0') s.emplace(path_, key);
+        Scope c(path_, AxisName(axis));
+        Refuse(fmt::format("{} is {} {}..{} of the {}x{} board", Describe(json(*text)), what, lo, hi, width_, height_));
+    }
+
+    // A piece standing on a board cell: x names a column, y a row.
+    void OnBoard(const PointVer3& p, const char* key, Snap snapX, Snap snapY) {
+        Within(p, key, kX, snapX, 0.0f, static_cast<float>(width_ - 1), "off the columns");
+        Within(p, key, kY, snapY, 0.0f, static_cast<float>(height_ - 1), "off the rows");
+    }
+    // A position that is not a cell but must stay near the board.
+    void Near(const PointVer3& p, const char* key, unsigned axes) {
+        if (axes & kX) Within(p, key, kX, Snap::None, -kNear, static_cast<float>(width_ - 1) + kNear, "far from");
+        if (axes & kY) Within(p, key, kY, Snap::None, -kNear, static_cast<float>(height_ - 1) + kNear, "far from");
+        if (axes & kZ) Depth(p, key);
+    }
+    void Depth(const PointVer3& p, const char* key) {
+        Within(p, key, kZ, Snap::None, -kDepthMax, kDepthMax, "outside the depths");
+    }
+
+    // A block's scale: neither huge nor so small that undoing it (to place a linked child in the
+    // block's frame) overflows. Either sign, for mirrored pictures; a flat depth (z 0) is what
+    // the board draws anyway.
+    void Scale(const PointVer3& p, unsigned axis) {
+        const auto& text = Component(p, axis);
+        if (!text) return;
+        const float size = std::fabs(ParseDecimal(*text).value_or(0.0f));
+        if ((size >= kScaleMin && size <= kScaleMax) || (axis == kZ && size == 0.0f)) return;
+        Scope s(path_, "ShapeScale");
+        Scope c(path_, AxisName(axis));
+        Refuse(fmt::format("{} is not a scale of {} to {}, either sign{}", Describe(json(*text)), kScaleMin,
+                           kScaleMax, axis == kZ ? ", nor 0" : ""));
+    }
+
+    // `what` names the elements, `where` says what limits them.
+    void CountAtMost(const json& object, const char* key, long most, std::string_view what, std::string_view where) {
+        const json* v = Find(object, key);
+        if (v == nullptr || !v->is_array() || static_cast<long>(v->size()) <= most) return;
+        Scope s(path_, key);
+        Refuse(fmt::format("{} {}, more than the {} {}", v->size(), what, most, where));
+    }
+    // Blocks, their children, obstacles and gates all stand on the board's cells.
+    void CountPieces(const json& object, const char* key) {
+        const json* v = Find(object, key);
+        if (v == nullptr || !v->is_array()) return;
+        pieces_ += static_cast<long>(v->size());
+        if (pieces_ <= piecesMax_) return;
+        Scope s(path_, key);
+        Refuse(fmt::format("{} pieces in all, more than the {} a {}x{} board can hold", pieces_, piecesMax_, width_,
+                           height_));
+    }
+
     template <typename T, typename ReadElement>
     void Array(const json& object, const char* key, std::vector<T>& out, ReadElement&& read) {
         const json* v = Find(object, key);
@@ -240,8 +360,13 @@ private:
     void Wall(const json& v, CWallData& out) {
         RequireObject(v);
         Point(v, "point", out.point, kXYZ);
-        Int(v, "ColorID", out.ColorID);
-        Int(v, "WallType", out.WallType);
+        // The frame stands on the ring just outside the board (-1 and Width, -1 and Height); the
+        // board cuts a position to its whole part first, so allow one cell beyond the ring.
+        Within(out.point, "point", kX, Snap::None, -2.0f, static_cast<float>(width_ + 1), "outside the frame");
+        Within(out.point, "point", kY, Snap::None, -2.0f, static_cast<float>(height_ + 1), "outside the frame");
+        Depth(out.point, "point");
+        Int(v, "ColorID", out.ColorID, 0, kColourMax);
+        Int(v, "WallType", out.WallType, 0, static_cast<int>(WallType::拐角右u1x3));
         Int(v, "bOpen", out.bOpen);
         {
             const bool present = Text(v, "ObjName", out.ObjName);
@@ -249,10 +374,15 @@ private:
             if (!present) Refuse("missing");
             if (out.ObjName.empty()) Refuse("empty");
         }
-        Array(v, "DoorPoint", out.DoorPoint,
-              [this](const json& e, PointVer3& p) { PointValue(e, p, kXY, Form::Whole); });
-        Int(v, "bFreeze", out.bFreeze);
-        Int(v, "bLock", out.bLock);
+        // A door lines one side of the board and names the board cells just inside it.
+        CountAtMost(v, "DoorPoint", std::max(width_, height_), "door cells",
+                    fmt::format("along the longest side of a {}x{} board", width_, height_));
+        Array(v, "DoorPoint", out.DoorPoint, [this](const json& e, PointVer3& p) {
+            PointValue(e, p, kXY, Form::Whole);
+            OnBoard(p, "", Snap::None, Snap::None);
+        });
+        Int(v, "bFreeze", out.bFreeze, 0, kCountMax);
+        Int(v, "bLock", out.bLock, 0, kCountMax);
     }
 
     void Tree(const json& v, CTreeData& out, int depth) {
@@ -261,40 +391,61 @@ private:
             Refuse(fmt::format("Children nested deeper than {} levels", kLevelFileMaxChildrenDepth));
         }
         Point(v, "point", out.point, kXYZ);
-        Int(v, "ColorID", out.ColorID);
-        Int(v, "ShapeID", out.ShapeID);
+        // A block of the board stands on its anchor cell; a child lies inside its carrier or on
+        // the board, so near it.
+        if (depth == 1) OnBoard(out.point, "point", Snap::Round, Snap::Round);
+        else Near(out.point, "point", kXY);
+        Depth(out.point, "point");
+        Int(v, "ColorID", out.ColorID, 0, kColourMax);
+        Int(v, "ShapeID", out.ShapeID, 0, static_cast<int>(ShapeType::覆盖图形65));
         Point(v, "ShapeScale", out.ShapeScale, kXYZ);
-        Int(v, "Arrow", out.Arrow);
-        Int(v, "Freeze", out.Freeze);
+        for (unsigned axis : {kX, kY, kZ}) Scale(out.ShapeScale, axis);
+        Int(v, "Arrow", out.Arrow, 0, static_cast<int>(ArrowType::上下));
+        Int(v, "Freeze", out.Freeze, 0, kCountMax);
         Int(v, "Starsign", out.Starsign);
         Int(v, "Key", out.Key);
-        Int(v, "Lock", out.Lock);
-        Int(v, "Scissors", out.Scissors);
-        Array(v, "eRope", out.eRope, [this](const json& e, int& colour) { colour = ToInt(e); });
-        Int(v, "Boom", out.Boom);
+        Int(v, "Lock", out.Lock, 0, kCountMax);
+        Int(v, "Scissors", out.Scissors, 0, kTintMax);
+        CountAtMost(v, "eRope", kRopesMax, "ropes", "a block can carry");
+        Array(v, "eRope", out.eRope, [this, &out](const json& e, int& colour) {
+            colour = ToInt(e);
+            if (colour < 1 || colour > kTintMax) Refuse(fmt::format("{} is outside 1..{}", colour, kTintMax));
+            // The last element is the one being read.
+            if (std::count(out.eRope.begin(), out.eRope.end(), colour) > 1)
+                Refuse(fmt::format("rope colour {} twice", colour));
+        });
+        Int(v, "Boom", out.Boom, 0, kSecondsMax);
         LenientPoints(Find(v, "UpExits"), out.UpExits);
         LenientPoints(Find(v, "DownExits"), out.DownExits);
         if (std::vector<PointVer3> lift; LenientPoints(Find(v, "LiftExits"), lift)) out.LiftExits = std::move(lift);
         LenientPoints(Find(v, "RightExits"), out.RightExits);
-        Int(v, "Embedded", out.Embedded);
+        Int(v, "Embedded", out.Embedded, 0, 2);
+        CountPieces(v, "Children");
         Array(v, "Children", out.Children, [this, depth](const json& e, CTreeData& c) { Tree(e, c, depth + 1); });
-        Int(v, "CoverCount", out.CoverCount);
+        Int(v, "CoverCount", out.CoverCount, 0, kCountMax);
     }
 
     void Obstacle(const json& v, CObstacles& out) {
         RequireObject(v);
-        Int(v, "ObstacleID", out.ObstacleID);
+        Int(v, "ObstacleID", out.ObstacleID, 0, static_cast<int>(ObsType::障碍物L左上));
         if (const json* c = Find(v, "ColorID")) out.ColorID = AsInt(*c).value_or(0);
         Point(v, "Point", out.Point, kXYZ);
+        OnBoard(out.Point, "Point", Snap::Floor, Snap::Floor);
+        Depth(out.Point, "Point");
     }
 
     void Walk(const json& v, CWalkData& out) {
         RequireObject(v);
-        Int(v, "walkID", out.walkID);
+        Int(v, "walkID", out.walkID, 0, static_cast<int>(WalkEnum::Walk10));
         Point(v, "Point", out.Point, kXY);
+        OnBoard(out.Point, "Point", Snap::Round, Snap::Trunc);
     }
 
     std::string path_;
+    int width_ = 0;
+    int height_ = 0;
+    long pieces_ = 0;
+    long piecesMax_ = 0;
 };
 
 }  // namespace

@@ -27,6 +27,21 @@ inline constexpr int kLevelFileMaxChildrenDepth = 8;
 //    CreameraPoint.y; every wall piece's point x,y,z and its ObjName (missing or empty); every
 //    DoorPoint entry's x,y as whole numbers (see ParseWholeNumber); every block and every child
 //    at any depth: point and ShapeScale x,y,z; obstacles' Point x,y,z; gates' Point x,y;
-//    startPoint and endPoint x,y,z when bGuide is not 0.
+//    startPoint and endPoint x,y,z when bGuide is not 0;
+//  - the file asks for what no board can hold, so that the board never meets a number its
+//    arithmetic cannot take:
+//    - a piece beyond the board: a block's point must round to a board cell (x 0..Width-1,
+//      y 0..Height-1), an obstacle's floor and a gate's rounded x and whole y must be one, and so
+//      must every DoorPoint cell; a wall piece must lie on the frame ring or a cell beyond it,
+//      x -2..Width+1, y -2..Height+1. Children, the camera height and the guide points lie within 12 of the
+//      board's cells; depths (z) within -1000..1000; each ShapeScale component's size within 1/16..16 (z may be 0);
+//    - more pieces than the board has room for: blocks, children, obstacles and gates together
+//      at most 4 per cell; wall pieces at most the ring (2*Width + 2*Height + 4) plus 2 per hole
+//      in MapData; DoorPoint at most the longer side; eRope at most 6 colours, all different;
+//    - an integer outside its range: ID 0..100000; RunTime and Boom 0..86400 seconds; colours
+//      (ColorID) 0..14; Scissors 0..11 and rope colours 1..11; ShapeID 0..65, ObstacleID 0..14,
+//      walkID 0..10, WallType 0..64, Arrow 0..2, Embedded 0..2; counters (Freeze, Lock,
+//      CoverCount, bFreeze, bLock) 0..999. Flags read as "not 0" (bOpen, Starsign, Key, bGuide)
+//      take any value.
 // Empty wallDatas or shapeDatas are accepted here; the board reports them. Never throws.
 std::unique_ptr<LevelConfig> ParseLevelConfig(std::string_view text, int lv) noexcept;

@@ -193,8 +193,11 @@ void RegisterWallTemplates() {
     // One corner picture, drawn as the top-left corner, turned for the others.
     const std::pair<const char*, float> corners[] = {
         {"wall/wall-leftUp", 0}, {"wall/wall-leftDown", 90}, {"wall/wall-RightDown", 180}, {"wall/wall-RightUp", -90}};
-    for (auto [path, rotation] : corners)
-        Templates::Register(path, [rotation](Object& root) { BuildWall(root, "walls/corner", {kCorner, kCorner}, rotation); });
+    for (const auto& corner : corners) {
+        const float rotation = corner.second;  // a plain copy: clang 14 cannot capture a structured binding
+        Templates::Register(corner.first,
+                            [rotation](Object& root) { BuildWall(root, "walls/corner", {kCorner, kCorner}, rotation); });
+    }
     Templates::Register("wall/wall-tile", [](Object& root) { BuildWall(root, "walls/tile", {1, 1}, 0); });
 
     Templates::Register("effect/effect", BuildBurst);

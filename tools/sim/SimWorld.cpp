@@ -1,7 +1,7 @@
 #include "tools/sim/SimWorld.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/resources/Resources.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Entity/ShapeEntity.h"
 #include "game/Entity/WallEntity.h"
@@ -98,14 +99,17 @@ bool SimWorld::Load() {
     Scene::Use use(*scene_);  // a world's calls reach its own scene
     auto* m = map();
     if (!options_.levelFile.empty()) {
-        std::ifstream in(options_.levelFile, std::ios::binary);
-        if (!in) {
+        // The game's bounded read: a level file never costs more than the loader accepts.
+        const auto res = Resources::ReadText(options_.levelFile, kLevelFileMaxBytes);
+        if (res.status == Resources::TextStatus::TooLarge) {
+            Log::Error("level file {} is larger than {} bytes", options_.levelFile, kLevelFileMaxBytes);
+            return false;
+        }
+        if (res.status != Resources::TextStatus::Ok) {
             Log::Error("cannot open level file {}", options_.levelFile);
             return false;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto record = ParseLevelConfig(ss.str(), options_.level);
+        auto record = ParseLevelConfig(res.text, options_.level);
         if (!record) {
             Log::Error("Failed to load level file {} !", options_.levelFile);
             return false;
@@ -130,9 +134,13 @@ void SimWorld::pointerEvent(int kind, Vec2 p) {
     pointer_ = p;
     Camera* cam = Camera::main();
     const Vec3 sp = cam ? cam->WorldToScreenPoint({p.x, p.y, 0}) : Vec3{p.x, p.y, 0};
-    if (kind == kDown) Input::PointerDown(sp.xy());
-    else if (kind == kMove) Input::PointerMove(sp.xy());
-    else Input::PointerUp(sp.xy());
+    // A real finger never leaves the window; one far outside it would fling the held block
+    // through the frame in one step.
+    const Vec2 on{std::clamp(sp.x, 0.0f, static_cast<float>(options_.screenWidth)),
+                  std::clamp(sp.y, 0.0f, static_cast<float>(options_.screenHeight))};
+    if (kind == kDown) Input::PointerDown(on);
+    else if (kind == kMove) Input::PointerMove(on);
+    else Input::PointerUp(on);
 }
 
 void SimWorld::Down(Vec2 p) {
@@ -197,6 +205,20 @@ bool SimWorld::Screenshot(const std::string& path) {
     return renderer_->SavePNG(path);
 }
 
+namespace {
+// Script numbers beyond these are typing mistakes: a wait would wrap the frame count round, a
+// position would lie nowhere near any board.
+constexpr double kScriptSecondsMax = 3600;
+constexpr int kScriptFramesMax = 216000;  // an hour of frames
+constexpr float kScriptPositionMax = 1000;
+
+bool SanePosition(float x, float y) {
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kScriptPositionMax &&
+           std::fabs(y) <= kScriptPositionMax;
+}
+bool SaneSeconds(double s) { return std::isfinite(s) && s >= 0 && s <= kScriptSecondsMax; }
+}  // namespace
+
 int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::string& error) {
     std::string line;
     int number = 0;
@@ -217,6 +239,7 @@ int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::str
         if (cmd == "down" || cmd == "move") {
             float x, y;
             if (!(in >> x >> y)) return fail("expected X Y");
+            if (!SanePosition(x, y)) return fail(fmt::format("X and Y must lie within -{0}..{0}", kScriptPositionMax));
             if (cmd == "down") {
                 if (!rest()) return fail("unexpected text");
                 world.Down({x, y});
@@ -227,18 +250,21 @@ int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::str
                 in.clear();
                 seconds = 0;
             }
-            if (!rest() || seconds < 0) return fail("expected move X Y [SECONDS]");
+            if (!rest() || !SaneSeconds(seconds))
+                return fail(fmt::format("expected move X Y [SECONDS 0..{}]", kScriptSecondsMax));
             world.Drag({x, y}, seconds);
         } else if (cmd == "up") {
             if (!rest()) return fail("unexpected text");
             world.Up();
         } else if (cmd == "wait") {
             double s;
-            if (!(in >> s) || s < 0 || !rest()) return fail("expected wait SECONDS");
+            if (!(in >> s) || !SaneSeconds(s) || !rest())
+                return fail(fmt::format("expected wait SECONDS 0..{}", kScriptSecondsMax));
             world.Seconds(s);
         } else if (cmd == "frames") {
             int n;
-            if (!(in >> n) || n < 0 || !rest()) return fail("expected frames N");
+            if (!(in >> n) || n < 0 || n > kScriptFramesMax || !rest())
+                return fail(fmt::format("expected frames N 0..{}", kScriptFramesMax));
             world.Frames(n);
         } else if (cmd == "dump") {
             if (!rest()) return fail("unexpected text");

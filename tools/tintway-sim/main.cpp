@@ -1,5 +1,6 @@
 // tintway-sim: builds a level headless, plays a script of pointer actions on it, prints the
 // board's state as JSON lines and writes screenshots.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -25,11 +26,19 @@ int main(int argc, char** argv) {
     bool help = false, version = false;
     engine::FlagSet flags;
     flags.AddInt("--level", "N", "level number (Config/levelN)", &opt.level, 1, 100000);
-    flags.AddString("--level-file", "PATH", "a level file by path", &opt.levelFile);
+    // A value that is itself a flag ("--prefs --script s.txt") means the value was left out.
+    auto path = [&flags](const char* name, const char* valueName, const char* help, std::string* target) {
+        flags.Add(name, valueName, help, [target](std::string_view v) {
+            if (v.empty() || v.substr(0, 2) == "--") return false;
+            *target = std::string(v);
+            return true;
+        });
+    };
+    path("--level-file", "PATH", "a level file by path", &opt.levelFile);
     flags.AddInt("--seed", "S", "random seed (default 1)", &seed, 0, 2147483647);
-    flags.AddString("--prefs", "PATH", "preference store (default: in memory)", &opt.prefs);
-    flags.AddString("--script", "FILE", "script to run, - for standard input", &script);
-    flags.AddString("--screenshot", "OUT.png", "PNG of the board at the end", &screenshot);
+    path("--prefs", "PATH", "preference store (default: in memory)", &opt.prefs);
+    path("--script", "FILE", "script to run, - for standard input", &script);
+    path("--screenshot", "OUT.png", "PNG of the board at the end", &screenshot);
     flags.AddBool("--help", "show this help", &help);
     flags.AddBool("--version", "show the version", &version);
     auto r = flags.Parse(argc, argv);
@@ -48,6 +57,11 @@ int main(int argc, char** argv) {
     }
     if (opt.level == 0 && opt.levelFile.empty()) {
         std::cerr << "give --level N or --level-file PATH\n";
+        flags.PrintUsage(std::cerr, kProgram, kSummary);
+        return 2;
+    }
+    if (std::error_code ec; !script.empty() && script != "-" && std::filesystem::is_directory(script, ec)) {
+        std::cerr << "--script " << script << " is a folder; give a script file, or - for standard input\n";
         flags.PrintUsage(std::cerr, kProgram, kSummary);
         return 2;
     }

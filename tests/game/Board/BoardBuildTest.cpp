@@ -78,9 +78,11 @@ protected:
                 {"shapeDatas", json::array({block(1, 1, 0, 0), block(4, 2, 2.5, 3.5)})}};
     }
 
-    LevelsEntity* Build(const json& level) {
+    // `edit` changes the record after loading, for what the loader would refuse.
+    LevelsEntity* Build(const json& level, const std::function<void(LevelConfig&)>& edit = {}) {
         auto record = ParseLevelConfig(level.dump(), 1);
         EXPECT_NE(record, nullptr);
+        if (record && edit) edit(*record);
         map->InitMapFromRecord(std::move(record), 1);
         return map->LevObj ? map->LevObj->GetComponent<LevelsEntity>() : nullptr;
     }
@@ -163,9 +165,13 @@ TEST_F(BoardBuildTest, CoversLinkToEveryBlockTheyOverlap) {
 TEST_F(BoardBuildTest, MissingTemplatesAreLoggedAndSkipped) {
     json level = baseLevel();
     level["wallDatas"].push_back(wall("wall-odd_3", 1, -0.82, 1));
-    level["shapeDatas"].push_back(block(99, 1, 1, 1));
-    level["obstacles"] = json::array({{{"ObstacleID", 20}, {"Point", pt(1, 2)}}, {{"ObstacleID", 1}, {"Point", pt(2, 2)}}});
-    LevelsEntity* board = Build(level);
+    level["shapeDatas"].push_back(block(1, 1, 1, 1));
+    level["obstacles"] = json::array({{{"ObstacleID", 1}, {"Point", pt(1, 2)}}, {{"ObstacleID", 1}, {"Point", pt(2, 2)}}});
+    // Numbers without a template are refused by the loader; the board still skips them.
+    LevelsEntity* board = Build(level, [](LevelConfig& r) {
+        r.shapeDatas.back().ShapeID = 99;
+        r.obstacles.front().ObstacleID = 20;
+    });
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(Log::Contains("load wall path wall/wall-odd_3 fail", Log::Level::Error));
     EXPECT_TRUE(Log::Contains("load wall path shapebf/Shape/99 is null", Log::Level::Error));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -208,6 +209,16 @@ std::function<std::string()> Remove(const char* pointer) {
     };
 }
 
+// small.json with the list at `pointer` holding `n` copies of its element `from`.
+std::function<std::string()> Copies(const char* pointer, std::size_t n, std::size_t from = 0) {
+    return [pointer, n, from] {
+        json j = Small();
+        json& list = j[json::json_pointer(pointer)];
+        list = json(std::vector<json>(n, list.at(from)));
+        return j.dump();
+    };
+}
+
 std::function<std::string()> Raw(std::string text) {
     return [text] { return text; };
 }
@@ -296,6 +307,73 @@ const Fault kFaults[] = {
     {"GatePointXMissing", Remove("/walkDatas/0/Point/x"), "walkDatas[0].Point.x: missing"},
     {"GuideStartMissing", Remove("/startPoint/z"), "startPoint.z: missing"},
     {"GuideEndOverflow", Set("/endPoint/x", "1e999"), "endPoint.x: string \"1e999\" is not a finite"},
+    // Files the loader must refuse because no board can hold them: the board's cost grows with
+    // the square of the pieces, and its integer arithmetic on cells, colours and timers wraps.
+    {"OverlappingBlockCopies", Copies("/shapeDatas", 2000, 2),
+     "shapeDatas: 2001 pieces in all, more than the 80 a 4x5 board can hold"},
+    {"ThousandsOfObstacles", Copies("/obstacles", 5000),
+     "obstacles: 5005 pieces in all, more than the 80 a 4x5 board can hold"},
+    {"TooManyChildren", Copies("/shapeDatas/0/Children", 80),
+     "shapeDatas[0].Children: 86 pieces in all, more than the 80 a 4x5 board can hold"},
+    {"TooManyWallPieces", Copies("/wallDatas", 23),
+     "wallDatas: 23 wall pieces, more than the 22 that frame a 4x5 board with 0 holes"},
+    {"DoorCellMinInt", Set("/wallDatas/2/DoorPoint/0/y", "-2147483648"),
+     "wallDatas[2].DoorPoint[0].y: string \"-2147483648\" is off the rows 0..4 of the 4x5 board"},
+    {"DoorCellOffTheBoard", Set("/wallDatas/6/DoorPoint/0/x", "4"),
+     "wallDatas[6].DoorPoint[0].x: string \"4\" is off the columns 0..3 of the 4x5 board"},
+    {"DoorLongerThanASide", Copies("/wallDatas/2/DoorPoint", 6),
+     "wallDatas[2].DoorPoint: 6 door cells, more than the 5 along the longest side of a 4x5 board"},
+    {"DoorColourMinInt", Set("/wallDatas/2/ColorID", -2147483648),
+     "wallDatas[2].ColorID: -2147483648 is outside 0..14"},
+    {"WallTypeUnknown", Set("/wallDatas/0/WallType", 65), "wallDatas[0].WallType: 65 is outside 0..64"},
+    {"WallOutsideTheFrame", Set("/wallDatas/1/point/x", "5.5"),
+     "wallDatas[1].point.x: string \"5.5\" is outside the frame -2..5 of the 4x5 board"},
+    {"WallHuge", Set("/wallDatas/4/point/y", "1e30"),
+     "wallDatas[4].point.y: string \"1e30\" is outside the frame -2..6 of the 4x5 board"},
+    {"WallDepthHuge", Set("/wallDatas/4/point/z", "-1e30"),
+     "wallDatas[4].point.z: string \"-1e30\" is outside the depths -1000..1000 of the 4x5 board"},
+    {"BlockOffTheBoard", Set("/shapeDatas/1/point/x", "3.5"),
+     "shapeDatas[1].point.x: string \"3.5\" is off the columns 0..3 of the 4x5 board"},
+    {"BlockHuge", Set("/shapeDatas/1/point/y", "1e30"),
+     "shapeDatas[1].point.y: string \"1e30\" is off the rows 0..4 of the 4x5 board"},
+    {"BlockBelowTheBoard", Set("/shapeDatas/2/point/y", "-0.6"),
+     "shapeDatas[2].point.y: string \"-0.6\" is off the rows 0..4 of the 4x5 board"},
+    {"ChildFarAway", Set("/shapeDatas/0/Children/0/point/x", "-1e30"),
+     "shapeDatas[0].Children[0].point.x: string \"-1e30\" is far from -12..15 of the 4x5 board"},
+    {"ScaleHuge", Set("/shapeDatas/0/ShapeScale/x", "1e30"),
+     "shapeDatas[0].ShapeScale.x: string \"1e30\" is not a scale of 0.0625 to 16, either sign"},
+    {"ScaleTiny", Set("/shapeDatas/0/Children/0/ShapeScale/y", "-1e-30"),
+     "shapeDatas[0].Children[0].ShapeScale.y: string \"-1e-30\" is not a scale of 0.0625 to 16, either sign"},
+    {"ScaleZero", Set("/shapeDatas/0/ShapeScale/x", "0"),
+     "shapeDatas[0].ShapeScale.x: string \"0\" is not a scale of 0.0625 to 16, either sign"},
+    {"DepthScaleTiny", Set("/shapeDatas/0/ShapeScale/z", "1e-30"),
+     "shapeDatas[0].ShapeScale.z: string \"1e-30\" is not a scale of 0.0625 to 16, either sign, nor 0"},
+    {"ObstacleLeftOfTheBoard", Set("/obstacles/0/Point/x", "-0.25"),
+     "obstacles[0].Point.x: string \"-0.25\" is off the columns 0..3 of the 4x5 board"},
+    {"GateOffTheBoard", Set("/walkDatas/0/Point/y", "5"),
+     "walkDatas[0].Point.y: string \"5\" is off the rows 0..4 of the 4x5 board"},
+    {"CameraFarAway", Set("/CreameraPoint/y", "1e30"),
+     "CreameraPoint.y: string \"1e30\" is far from -12..16 of the 4x5 board"},
+    {"GuideFarAway", Set("/startPoint/x", "100"), "startPoint.x: string \"100\" is far from -12..15 of the 4x5 board"},
+    {"LevelIdNegative", Set("/ID", -1), "ID: -1 is outside 0..100000"},
+    {"RunTimeNegative", Set("/RunTime", -5), "RunTime: -5 is outside 0..86400"},
+    {"RunTimeMaxInt", Set("/RunTime", 2147483647), "RunTime: 2147483647 is outside 0..86400"},
+    {"BlockColourUnknown", Set("/shapeDatas/1/ColorID", 15), "shapeDatas[1].ColorID: 15 is outside 0..14"},
+    {"ShapeUnknown", Set("/shapeDatas/1/ShapeID", 66), "shapeDatas[1].ShapeID: 66 is outside 0..65"},
+    {"ArrowUnknown", Set("/shapeDatas/0/Arrow", 3), "shapeDatas[0].Arrow: 3 is outside 0..2"},
+    {"FreezeNegative", Set("/shapeDatas/0/Freeze", -1), "shapeDatas[0].Freeze: -1 is outside 0..999"},
+    {"LockMinInt", Set("/shapeDatas/2/Lock", -2147483648), "shapeDatas[2].Lock: -2147483648 is outside 0..999"},
+    {"ScissorsUntinted", Set("/shapeDatas/2/Scissors", 12), "shapeDatas[2].Scissors: 12 is outside 0..11"},
+    {"RopeColourZero", Set("/shapeDatas/0/eRope/1", 0), "shapeDatas[0].eRope[1]: 0 is outside 1..11"},
+    {"RopeTwice", Set("/shapeDatas/0/eRope/1", 2), "shapeDatas[0].eRope[1]: rope colour 2 twice"},
+    {"SevenRopes", Set("/shapeDatas/0/eRope", json::array({1, 2, 3, 4, 5, 6, 7})),
+     "shapeDatas[0].eRope: 7 ropes, more than the 6 a block can carry"},
+    {"BombMaxInt", Set("/shapeDatas/2/Boom", 2147483647), "shapeDatas[2].Boom: 2147483647 is outside 0..86400"},
+    {"EmbeddedUnknown", Set("/shapeDatas/0/Embedded", 3), "shapeDatas[0].Embedded: 3 is outside 0..2"},
+    {"CoverCountHuge", Set("/shapeDatas/3/CoverCount", 1000000), "shapeDatas[3].CoverCount: 1000000 is outside 0..999"},
+    {"DoorFreezeNegative", Set("/wallDatas/2/bFreeze", -1), "wallDatas[2].bFreeze: -1 is outside 0..999"},
+    {"ObstacleUnknown", Set("/obstacles/0/ObstacleID", 15), "obstacles[0].ObstacleID: 15 is outside 0..14"},
+    {"GateUnknown", Set("/walkDatas/0/walkID", 11), "walkDatas[0].walkID: 11 is outside 0..10"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelConfigFault, testing::ValuesIn(kFaults),
@@ -344,11 +422,46 @@ const Tolerated kTolerated[] = {
      }},
     {"MapDataLonger", Set("/MapData", std::string(40, '1'))},
     {"ChildrenAtTheLimit", [] { return NestedChildren(kLevelFileMaxChildrenDepth - 1); }},
+    // The frame ring just outside the board, and the edges of the board's cells.
+    {"WallsOnTheRingCorners",
+     [] {
+         json j = Small();
+         j["wallDatas"][0]["point"] = {{"x", "-2"}, {"y", "-2"}, {"z", "0"}};
+         j["wallDatas"][1]["point"] = {{"x", "5"}, {"y", "6"}, {"z", "0"}};
+         return j.dump();
+     }},
+    {"BlockRoundingOntoTheLastColumn", Set("/shapeDatas/1/point/x", "3.4")},
+    {"PiecesAtTheLimit", Copies("/obstacles", 80 - 6)},
+    {"SixRopes", Set("/shapeDatas/0/eRope", json::array({1, 2, 3, 4, 5, 11}))},
+    {"MirroredScale", Set("/shapeDatas/1/ShapeScale/x", "-1")},
+    {"FlatDepthScale", Set("/shapeDatas/1/ShapeScale/z", "0")},
     {"NestingWithinTheLimit", [] { return DeepArrays(kLevelFileMaxJsonDepth - 1); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelConfigTolerated, testing::ValuesIn(kTolerated),
                          [](const testing::TestParamInfo<Tolerated>& info) { return info.param.name; });
+
+// The bounds on what a board can hold must leave every real level alone.
+TEST(LevelConfigReader, EveryShippedLevelAndFixtureLoads) {
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (const fs::path& root : {fs::path(TW_SOURCE_ASSETS) / "Config", fs::path(TW_FIXTURES)}) {
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (e.path().extension() != ".json") continue;
+            SCOPED_TRACE(e.path().string());
+            std::ifstream in(e.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            Log::ClearRecent();
+            // Fixtures made to be refused live under levels/refused.
+            const bool refused = e.path().parent_path().filename() == "refused";
+            EXPECT_EQ(ParseLevelConfig(text.str(), 1) == nullptr, refused)
+                << (Log::Recent().empty() ? std::string() : Log::Recent().back().text);
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 50);
+}
 
 TEST(LevelConfigReader, UnreadMembersKeepTheirValueWhenWellFormed) {
     json j = Small();
