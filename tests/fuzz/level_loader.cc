@@ -21,7 +21,6 @@
 #include "game/Mgr/MapMgr.h"
 #include "game/Shape/LevelConfigReader.h"
 #include "game/Templates/GameTemplates.h"
-#include "game/UI/Screens.h"
 
 using namespace engine;
 
@@ -68,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int x = -1; x <= config->Width; ++x)
             for (int y = -1; y <= config->Height; ++y) (void)MapDataIsCell(*config, x, y);
 
-        // A fresh scene per input, set up as the headless runner sets up its world.
+        // A fresh scene per input, set up as the headless runner sets up its world; everything it
+        // installs goes with it.
+        auto scene = std::make_unique<Scene>();
+        Scene::Use use(*scene);
         Random::InitState(1);
         Prefs::Use(PreferenceStore::Open(PreferenceStore::kInMemory));
         Screen::SetSize(1080, 1920);
-        auto scene = std::make_unique<Scene>();
-        Scene::SetCurrent(scene.get());
         Platform::Use(std::make_unique<ScriptedPlatform>());
-        Input::Reset();
         Input::Attach(*scene);
         scene->CreateObject("Main Camera")->AddComponent<Camera>();
         scene->CreateObject("EventSystem")->AddComponent<EventSystem>();
@@ -86,12 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < 3; ++i) scene->Tick(kFrame);
         if (auto* board = map->LevObj ? map->LevObj->GetComponent<LevelsEntity>() : nullptr)
             DragFirstBlock(*scene, *board, size);
-
-        scene.reset();
-        Scene::SetCurrent(nullptr);
-        Platform::Use(nullptr);
-        Prefs::Use(nullptr);
-        ResetScreenControllers();
     }
     Log::ClearRecent();
     return 0;
