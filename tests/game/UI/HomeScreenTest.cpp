@@ -5,6 +5,7 @@
 //   TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter='HomeScreenTest.Pages*').
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
