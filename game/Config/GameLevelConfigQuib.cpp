@@ -160,6 +160,16 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         // ---- splash, privacy consent, sign-in ----
 
         // ---- home screen, bottom bar, rank page ----
+        {"tiliyiman", {"已满", "Full"}},
+        {"tabzhuye", {"主页", "Home"}},
+        {"tabpaihang", {"排行", "Rank"}},
+        {"tabjinbi", {"金币", "Gold"}},
+        {"gengduoyouxi", {"更多游戏", "More Games"}},
+        {"jingqingqidai", {"更多好玩的游戏即将上线，敬请期待！", "More games are coming soon!"}},
+        {"paihangbang", {"排行榜", "Ranking"}},
+        {"rankkaitong", {"排行榜暂未开通，敬请期待", "The ranking is not open yet. Stay tuned!"}},
+        {"dangqianguanka", {"当前关卡", "Current level"}},
+        {"paihangtishi", {"过关越多，排名越靠前", "Clear more levels to climb the ranking"}},
 
         // ---- level screen, booster bar ----
 

@@ -457,6 +457,45 @@ def make_glyph_icons(w):
               ("stroke", line_cmds((50, 14), (64, 26), (78, 14)), {"width": 8})])
     w.save("ui/icons/video.svg", s)
 
+# ---------------------------------------------------------------- home screen
+
+
+def make_home_art(w):
+    """The level path's nodes and trail dots, the bottom bar, and the other-games glyph."""
+    # Path nodes: round keys standing on a darker foot, as the blocks do. The plain node is the
+    # floor colour in a navy edge; the current level's is the primary green in a white ring.
+    n, foot = 128, 10
+    r = (n - foot) / 2
+    for name, face, edge in (("path_node", SURFACE, NAVY_EDGE), ("path_node_current", PRIMARY, WHITE)):
+        s = Svg(n, n)
+        s.circle(n / 2, r + foot, r, shade(face if name != "path_node" else NAVY_EDGE, 0.62))
+        s.circle(n / 2, r, r, edge)
+        s.circle(n / 2, r, r - 7, tint(face, 0.3))
+        s.circle(n / 2, r + 2, r - 9, face)
+        w.save(f"ui/{name}.svg", s)
+
+    # A dot of the trail between nodes: plain floor colour on a darker rim.
+    s = Svg(32, 32)
+    s.circle(16, 17, 15, shade(SKY, 0.7))
+    s.circle(16, 15, 13, SURFACE)
+    w.save("ui/path_dot.svg", s)
+
+    # The bottom bar: navy, rounded at the top only, a lighter edge along the top.
+    bw, bh, br = 192, 160, 40
+    s = SlicedSvg(bw, bh, (br + 4, 8, br + 4, br + 8))
+    s.path(rrect(0, 0, bw, bh, br), fill=NAVY_EDGE)
+    s.rect(0, bh / 2, bw, bh / 2, NAVY_EDGE)
+    s.path(rrect(0, 6, bw, bh - 6, br - 4), fill=NAVY)
+    s.rect(0, bh / 2, bw, bh / 2, NAVY)
+    w.save("ui/tabbar.svg", s)
+
+    # games: four blocks in a square, the fourth turned, for the other-games pop-up
+    s = icon_svg()
+    glyph(s, [("fill", rrect(20, 20, 38, 38, 9), {}), ("fill", rrect(70, 20, 38, 38, 9), {}),
+              ("fill", rrect(20, 70, 38, 38, 9), {}),
+              ("fill", transform(rrect(-19, -19, 38, 38, 9), affine(1, 45, 89, 89)), {})])
+    w.save("ui/icons/games.svg", s)
+
 # ---------------------------------------------------------------- background
 
 
@@ -511,6 +550,7 @@ def main():
     make_buttons(w)
     make_object_icons(w)
     make_glyph_icons(w)
+    make_home_art(w)
     make_background(w)
     print(f"wrote {len(w.files)} SVG files under {out / 'ui'}")
     if args.check:

@@ -1,5 +1,11 @@
 #include "game/UI/GameLevel/GameLevelSystem.h"
 
+#include "game/Mgr/MapMgr.h"
+
+void GameLevelPanel::InitUI() {
+    if (auto* map = MapMgr::Instance()) map->InitMap();
+}
+
 void GameLevelSystem::SetInitUI() {
     if (auto* p = panel<GameLevelPanel>()) p->SetInitUI();
 }

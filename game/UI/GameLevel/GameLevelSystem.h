@@ -4,7 +4,8 @@
 
 class GameLevelPanel : public UIBase {
 public:
-    void InitUI() override {}
+    // Opening the level screen builds the stored level.
+    void InitUI() override;
     void HideView() override {}
     void SetInitUI() {}
     void StartRunTimeCorotinue() {}
