@@ -159,8 +159,8 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
 
         // ---- splash, privacy consent, sign-in ----
         {"youximing", {"Tintway", "Tintway"}},
-        {"youxibiaoyu", {"滑动色块，让每块都从同色的门离开", "Slide every block out through the door of its colour"}},
-        {"jiazaizhong", {"加载中…", "Loading…"}},
+        {"youxibiaoyu", {"滑动色块，让每块都从同色的门离开", "Slide each block out through a door of its colour"}},
+        {"jiazaizhong", {"加载中…", "Loading..."}},
         {"yinsibiaoti", {"隐私政策", "Privacy Policy"}},
         {"yinsineirong",
          {"欢迎来到 Tintway！开始游戏前，请阅读我们如何对待你的信息：\n"
@@ -182,7 +182,7 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"denglubiaoti", {"账号登录", "Sign In"}},
         {"denglushuoming", {"登录账号后即可开始游戏", "Sign in to your account to start playing"}},
         {"denglu", {"登录", "SIGN IN"}},
-        {"dengluzhong", {"正在登录…", "Signing in…"}},
+        {"dengluzhong", {"正在登录…", "Signing in..."}},
         {"denglushibai", {"登录失败，请重试", "Sign-in failed. Please try again."}},
 
         // ---- home screen, bottom bar, rank page ----

@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override {
         Settings::ClearOverrides();
+        ::unsetenv("TINTWAY_SIGNIN");
         Application::quitRequested = false;
         GameTestEnv::TearDown();
     }
