@@ -248,8 +248,8 @@ int App::RunHeadless(Scene& scene) {
     Input::Attach(scene);
     // Camera maths and the UI hit test see the size the screenshot is drawn at.
     Screen::SetSize(I.opt.width, I.opt.height);
-    I.quitRequested = false;
-    for (long long frame = 0; frame < I.opt.frames && !I.quitRequested; ++frame) {
+    I.quitRequested = Application::quitRequested = false;
+    for (long long frame = 0; frame < I.opt.frames && !I.quitRequested && !Application::quitRequested; ++frame) {
         if (gSignal) {
             Log::Info("signal {}: closing", static_cast<int>(gSignal));
             break;
@@ -416,7 +416,7 @@ int App::RunWindowed(Scene& scene) {
     };
 
     Input::Attach(scene);
-    I.quitRequested = false;
+    I.quitRequested = Application::quitRequested = false;
     I.paused = false;
     bool limiter = !vsync;  // also switched on when vsync turns out not to hold frames back
     int fastFrames = 0;
@@ -460,7 +460,8 @@ int App::RunWindowed(Scene& scene) {
         if (I.hook) I.hook(scene);
         scene.Tick(static_cast<float>(dt));
         ++frames;
-        const bool lastFrame = I.quitRequested || (I.opt.frames > 0 && frames >= I.opt.frames);
+        const bool lastFrame =
+            I.quitRequested || Application::quitRequested || (I.opt.frames > 0 && frames >= I.opt.frames);
         if (!I.paused || lastFrame) {
             renderer->Render(scene);
             // Read back before presenting: after a present the back buffer's content is undefined.

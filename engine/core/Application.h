@@ -4,4 +4,6 @@ namespace engine::Application {
 inline int targetFrameRate = 60;
 inline bool runInBackground = true;
 inline bool audioPaused = false;
+// Set by the game to end the run after the current frame (the app clears it when a run starts).
+inline bool quitRequested = false;
 }  // namespace engine::Application

@@ -51,8 +51,9 @@ void DesktopPlatform::Call(std::string_view method) {
     const double now = Scene::Current() ? Scene::Current()->time() : 0.0;
     const BridgeNames& n = names_;
     if (method == n.signInCall) {
-        Log::Info("platform: signing in");
-        pending_.push_back({now + signInDelay, n.object, n.signInReply, n.success, false});
+        const bool fail = Settings::Get(n.signInSetting, "success") == "fail";
+        Log::Info("platform: signing in ({})", fail ? "will fail" : "will succeed");
+        pending_.push_back({now + signInDelay, n.object, n.signInReply, fail ? n.failure : n.success, false});
     } else if (method == n.rewardCall) {
         if (advertShowing_) {
             Log::Info("platform: an advert is already showing");

@@ -4,9 +4,10 @@
 // (engine::SendMessage) to the object that asked, as a phone's platform layer delivers them.
 //
 // The method, object and result names are the game's (BridgeNames, handed over at start).
-// DesktopPlatform simulates the SDK: sign-in succeeds after a short delay; a rewarded advert
-// shows for a few seconds (a dark overlay over the whole screen that takes every touch) and then
-// succeeds, or fails when the setting BridgeNames::rewardSetting is "fail".
+// DesktopPlatform simulates the SDK: sign-in succeeds after a short delay, or fails when the
+// setting BridgeNames::signInSetting is "fail"; a rewarded advert shows for a few seconds (a dark
+// overlay over the whole screen that takes every touch) and then succeeds, or fails when the
+// setting BridgeNames::rewardSetting is "fail".
 // Vibration uses SDL haptics when a device exists. ScriptedPlatform records calls for tests and
 // replies only when told to.
 #include <functional>
@@ -30,7 +31,9 @@ struct BridgeNames {
     std::string success = "ok";                // reply texts
     std::string failure = "failed";
     std::vector<std::string> otherCalls;       // known calls that have no reply
-    // The desktop simulation: the setting that makes its adverts fail, and its overlay's text.
+    // The desktop simulation: the settings that make its sign-in and its adverts fail, and the
+    // advert overlay's text.
+    std::string signInSetting = "platform.signin";
     std::string rewardSetting = "platform.reward";
     std::string advertText = "(simulated advert)";
 };

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
-#include "game/Mgr/GameConfig.h"
 #include "game/UI/GameInit/GameInitSystem.h"
 #include "game/UI/GameLogin/gameLoginSystem.h"
 
@@ -34,6 +33,7 @@ BridgeNames AdsBridgeNames() {
     n.success = kSuccess;
     n.failure = kFailure;
     n.otherCalls = {kInitAdverts, kShowBanner, kCloseBanner};
+    n.signInSetting = "signin";
     n.rewardSetting = "ads.reward";
     n.advertText = "广告播放中…\n(simulated advert)";
     return n;
@@ -95,11 +95,8 @@ void Ads::LoginCallBack(std::string_view text) {
         bLogin = true;
         gameLoginSystem::Instance().CloseView();
         InitAds();
-        auto* cfg = GameConfig::Instance();
-        if (GameInitSystem::Instance().IsOpen() && cfg && cfg->Gamefirstgame == 0) {
-            cfg->Gamefirstgame = 1;
-            if (auto* home = GameInitSystem::Instance().panel<GameInitPanel>()) home->OnBtnStartLevel();
-        }
+        // Only over the home page: a player already in a level is not sent into another.
+        if (GameInitSystem::Instance().IsOpen()) gameLoginSystem::StartFirstGame();
         return;
     }
     if (gameLoginSystem::Instance().IsOpen()) {

@@ -158,6 +158,32 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"cundangzhidu", {"进度暂时无法保存，将稍后重试", "Progress cannot be saved right now; retrying later"}},
 
         // ---- splash, privacy consent, sign-in ----
+        {"youximing", {"Tintway", "Tintway"}},
+        {"youxibiaoyu", {"滑动色块，让每块都从同色的门离开", "Slide each block out through a door of its colour"}},
+        {"jiazaizhong", {"加载中…", "Loading..."}},
+        {"yinsibiaoti", {"隐私政策", "Privacy Policy"}},
+        {"yinsineirong",
+         {"欢迎来到 Tintway！开始游戏前，请阅读我们如何对待你的信息：\n"
+          "• 游戏进度（关卡、金币、体力和设置）只保存在本设备上。\n"
+          "• 登录账号只用于确认你的身份，我们不会读取你的通讯录、位置或照片。\n"
+          "• 广告由第三方广告服务提供，它可能使用设备标识来展示和统计广告。\n"
+          "• 震动只在你打开震动开关时使用。\n"
+          "• 卸载游戏即可删除本设备上的全部游戏数据。",
+          "Welcome to Tintway! Before you play, please read how we treat your information:\n"
+          "• Your progress (levels, gold, lives and settings) is kept only on this device.\n"
+          "• Signing in only confirms who you are; we never read your contacts, location or photos.\n"
+          "• Adverts come from a third-party advertising service, which may use a device identifier "
+          "to show and count them.\n"
+          "• Vibration is used only while its switch is on.\n"
+          "• Uninstalling the game removes all of its data from this device."}},
+        {"yinsitishi", {"点击“同意”即表示你已阅读并接受以上条款", "By tapping AGREE you accept the terms above"}},
+        {"tongyi", {"同意", "AGREE"}},
+        {"butongyi", {"不同意", "DECLINE"}},
+        {"denglubiaoti", {"账号登录", "Sign In"}},
+        {"denglushuoming", {"登录账号后即可开始游戏", "Sign in to your account to start playing"}},
+        {"denglu", {"登录", "SIGN IN"}},
+        {"dengluzhong", {"正在登录…", "Signing in..."}},
+        {"denglushibai", {"登录失败，请重试", "Sign-in failed. Please try again."}},
 
         // ---- home screen, bottom bar, rank page ----
         {"tiliyiman", {"已满", "Full"}},

@@ -209,6 +209,25 @@ TEST_F(AppRun, WindowCloseAndRequestQuitEndTheRun) {
     EXPECT_EQ(s2.frameCount(), 2);
 }
 
+TEST_F(AppRun, TheGameEndsTheRunThroughApplicationQuitRequested) {
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        engine::Application::quitRequested = true;  // left over from an earlier run: cleared at the start
+        engine::Scene s;
+        engine::App a;
+        a.options().logPath = dir / "g.log";
+        a.options().headless = headless;
+        a.options().frames = headless ? 100 : 0;
+        int n = 0;
+        a.SetFrameHook([&](engine::Scene&) {
+            if (++n == 4) engine::Application::quitRequested = true;
+        });
+        EXPECT_EQ(a.Run(s), 0);
+        EXPECT_EQ(s.frameCount(), 4);
+    }
+    engine::Application::quitRequested = false;
+}
+
 TEST_F(AppRun, BackgroundNoticesAreSentOnceEachWay) {
     app.options().frames = 9;
     onFrame([](int n) {
