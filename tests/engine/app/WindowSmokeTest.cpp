@@ -139,14 +139,34 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
     };
     auto run = [&](std::vector<std::string> flags, int presses, const char* what) {
         flags.insert(flags.end(), {"--screenshot", shot});
+        // Every fullscreen request is refused here (no window manager): wait for the game to give
+        // each one up rather than for a fixed time, which a loaded machine can outrun. The log
+        // file goes on across the runs, so count from here.
+        size_t before = 0;
+        auto refusals = [&] {
+            const std::string log = logText();
+            size_t n = 0;
+            for (size_t at = log.find("staying windowed"); at != std::string::npos; at = log.find("staying windowed", at + 1))
+                ++n;
+            return n - before;
+        };
+        before = refusals();
+        for (const char* f : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"})
+            std::filesystem::remove(dir / f);  // each run from a new profile: no kept window mode
         auto app = start(flags);
         const std::string win = waitForWindow();
         ASSERT_FALSE(win.empty());
+        auto settle = [&](size_t wanted) {
+            for (int i = 0; i < 200 && refusals() < wanted; ++i) std::this_thread::sleep_for(50ms);
+            std::this_thread::sleep_for(200ms);  // a frame or two at the size it fell back to
+            return refusals() >= wanted;
+        };
+        if (presses == 0) ASSERT_TRUE(settle(1)) << what;
         std::this_thread::sleep_for(300ms);
         for (int i = 0; i < presses; ++i) {
             ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
             ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "F11"}));
-            std::this_thread::sleep_for(800ms);
+            ASSERT_TRUE(settle(static_cast<size_t>(i + 1))) << what << ": press " << i + 1;
         }
         const auto wh = geometry(win);
         app->Signal(SIGTERM);
