@@ -20,7 +20,10 @@ using namespace engine;
 namespace {
 
 constexpr float kThickness = 0.64f;  // side walls and doors, across the frame
-constexpr float kCorner = 0.66f;
+constexpr float kCorner = 0.66f;  // the corner's body; its picture is as thick as the rails
+// The corner stands 0.83 out from the edge cells, the rails 0.82: its picture is rail-thick and
+// moved this far toward the board, so both of its outer edges run on with the rails'.
+constexpr float kCornerArtShift = (kCorner - kThickness) / 2;
 constexpr int kMaxWallLength = 12;
 constexpr int kMaxDoorLength = 3;
 
@@ -194,7 +197,14 @@ void RegisterWallTemplates() {
     const std::pair<const char*, float> corners[] = {
         {"wall/wall-leftUp", 0}, {"wall/wall-leftDown", 90}, {"wall/wall-RightDown", 180}, {"wall/wall-RightUp", -90}};
     for (auto [path, rotation] : corners)
-        Templates::Register(path, [rotation](Object& root) { BuildWall(root, "walls/corner", {kCorner, kCorner}, rotation); });
+        Templates::Register(path, [rotation](Object& root) {
+            root.transform().setLocalRotation(rotation);
+            AddSolid(root, {kCorner, kCorner});
+            root.AddComponent<WallEntity>();
+            // Drawn as the top-left corner: the board lies to its right and below.
+            Object& art = Child(root, "art", {kCornerArtShift, -kCornerArtShift, 0});
+            root.GetComponent<WallEntity>()->spriteRenderer = AddArt(art, "walls/corner", {kThickness, kThickness}, kWallOrder);
+        });
     Templates::Register("wall/wall-tile", [](Object& root) { BuildWall(root, "walls/tile", {1, 1}, 0); });
 
     Templates::Register("effect/effect", BuildBurst);
