@@ -106,10 +106,10 @@ void LoadSprites(ShapeLayout& L) {
     L.ice = Sprite::Load("sprites/overlays/ice_shape" + s);
 }
 
-// The covered cell nearest the bounding box's centre; on a full rectangle the centre itself.
-// Ties go to the cell with most neighbours in the block (the elbow of an L), then to the first.
-Vec2 MiddleOf(const std::vector<Vec2Int>& cells, Vec2 centre, Vec2 size) {
-    if (static_cast<float>(cells.size()) == size.x * size.y) return centre;
+// The covered cell nearest the bounding box's centre: a cell's middle, so the arrows' heads, by
+// that cell's edges, stay off its colour symbol. Ties go to the cell with most neighbours in the
+// block (the elbow of an L), then to the first.
+Vec2 MiddleOf(const std::vector<Vec2Int>& cells, Vec2 centre) {
     auto neighbours = [&](Vec2Int c) {
         return std::count_if(cells.begin(), cells.end(),
                              [&](Vec2Int o) { return std::abs(o.x - c.x) + std::abs(o.y - c.y) == 1; });
@@ -208,7 +208,7 @@ std::shared_ptr<ShapeLayout> MakeLayout(int id, const BlockShapeMapQuib& entry) 
     }
     L->artCentre = {(minX + maxX) / 2.0f, (minY + maxY) / 2.0f};
     L->artSize = {static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
-    L->middle = MiddleOf(L->cells, L->artCentre, L->artSize);
+    L->middle = MiddleOf(L->cells, L->artCentre);
     L->badges = BadgeSpots(L->cells, L->artCentre);
     L->ropes = RopeBands(L->cells, minY, maxY);
     return L;
@@ -247,6 +247,7 @@ void Build(Object& root, ShapeLayout& L) {
     const bool cover = IsCoverShapeId(L.id);
     const Orders& z = cover ? kCoverOrders : kBlockOrders;
     const Vec3 mid = At(L.middle);
+    const Vec3 spot = At(L.badges.front());  // markers start on the best spot; set-up lays them out
 
     auto* se = root.AddComponent<ShapeEntity>();
     auto* body = root.AddComponent<Rigidbody2D>();
@@ -287,7 +288,7 @@ void Build(Object& root, ShapeLayout& L) {
 
     Object* freeze = Child(root, "uFreeze");
     Picture(*Child(*freeze, "ice", At(L.artCentre)), L.ice, z.mid, L.artSize);
-    se->uFreezeCount = Child(*freeze, "uFreezeCount", mid);
+    se->uFreezeCount = Child(*freeze, "uFreezeCount", spot);
     Label(*se->uFreezeCount, z.label, 0.4f);
     freeze->SetActive(false);
     se->uFreeze = freeze;
@@ -302,11 +303,11 @@ void Build(Object& root, ShapeLayout& L) {
     ropes->SetActive(false);
     se->uRopeRoot = ropes;
 
-    se->uStarsign = Child(root, "uStarsign", mid);
+    se->uStarsign = Child(root, "uStarsign", spot);
     Picture(*se->uStarsign, S.star, z.badge, Vec2{0.46f, 0.46f});
     se->uStarsign->SetActive(false);
 
-    Object* lock = Child(root, "uLockRoot", mid);
+    Object* lock = Child(root, "uLockRoot", spot);
     // Markers are about half a cell: on a cell corner they stay clear of the symbols around it.
     Picture(*Child(*lock, "lock"), S.lock, z.badge, Vec2{0.54f, 0.54f});
     se->uLockCount = Child(*lock, "uLockCount", {0, -0.08f, 0});
@@ -314,17 +315,17 @@ void Build(Object& root, ShapeLayout& L) {
     lock->SetActive(false);
     se->uLockRoot = lock;
 
-    se->uKey = Child(root, "uKey", mid);
+    se->uKey = Child(root, "uKey", spot);
     Picture(*Child(*se->uKey, "plate"), S.plate, z.mid, Vec2{0.5f, 0.5f});
     Picture(*se->uKey, S.key, z.badge, Vec2{0.46f, 0.46f});
     se->uKey->SetActive(false);
 
-    se->uScissors = Child(root, "uScissors", mid);
+    se->uScissors = Child(root, "uScissors", spot);
     Picture(*Child(*se->uScissors, "plate"), S.plate, z.mid, Vec2{0.5f, 0.5f});
     Picture(*se->uScissors, S.scissors, z.badge, Vec2{0.46f, 0.46f});
     se->uScissors->SetActive(false);
 
-    Object* boom = Child(root, "uBoom", mid);
+    Object* boom = Child(root, "uBoom", spot);
     Picture(*Child(*boom, "bomb"), S.bomb, z.badge, Vec2{0.6f, 0.6f});
     se->uBoomTime = Child(*boom, "uBoomTime", {-0.015f, -0.06f, 0});
     Label(*se->uBoomTime, z.label, 0.24f);
@@ -334,7 +335,7 @@ void Build(Object& root, ShapeLayout& L) {
     se->childroot = Child(root, "childroot");
     se->childroot->SetActive(false);
     // Not under childroot: the icon stays when the carrier hides its nested child.
-    se->childIcon = Child(root, "childIcon", mid);
+    se->childIcon = Child(root, "childIcon", spot);
     Picture(*se->childIcon, nullptr, z.badge, Vec2{0.4f, 0.4f});
 
     se->uAdhesionChild = Child(root, "uAdhesionChild");

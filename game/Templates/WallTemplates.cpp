@@ -101,11 +101,13 @@ void BuildDoor(Object& root, const Side& side, int n) {
     bar.SetActive(false);
     w->uiSpecialOn = &bar;
 
-    // The lock and the counter stay upright whichever side the door is on.
-    Object& lock = Child(root, "lock", {0, 0, -0.01f}, -side.rotation);
+    // The lock and the counter stay upright whichever side the door is on. They stand on a joint
+    // between the door's cells (on a one-cell door, its end), never on a cell's colour symbol.
+    const float markX = n % 2 ? 0.5f : 0.0f;
+    Object& lock = Child(root, "lock", {markX, 0, -0.01f}, -side.rotation);
     w->uRightLock = Art("doors/lock_right");
     w->uLeftLock = Art("doors/lock_left");
-    AddArt(lock, "doors/lock_right", {0.7f, 0.7f}, kDoorTopOrder)->sprite = w->uRightLock;
+    AddArt(lock, "doors/lock_right", {0.56f, 0.56f}, kDoorTopOrder)->sprite = w->uRightLock;
     lock.SetActive(false);
     w->uiSpecialOff = &lock;
 
@@ -115,9 +117,9 @@ void BuildDoor(Object& root, const Side& side, int n) {
     w->uiBing = &ice;
 
     // Under the ice, so thawing hides the counter with it.
-    Object& count = Child(ice, "count", {0, 0, -0.02f}, -side.rotation);
+    Object& count = Child(ice, "count", {markX, 0, -0.02f}, -side.rotation);
     auto* text = count.AddComponent<WorldText>();
-    text->fontSize = 0.45f;
+    text->fontSize = 0.4f;
     text->color = Color::white();
     text->bold = true;
     text->outline = true;

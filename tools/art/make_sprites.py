@@ -505,7 +505,7 @@ def make_overlays(w):
         s = Svg(CELL, CELL)
         for flip in (1, -1):
             # wholly outside the symbol's 60 px box around the middle
-            head = [(50, 50 - flip * 48), (66, 50 - flip * 33), (34, 50 - flip * 33)]
+            head = [(50, 50 - flip * 46), (65, 50 - flip * 31.5), (35, 50 - flip * 31.5)]
             m = affine(1, rot, 0, 0)
             m = compose(affine(1, 0, 50, 50), compose(m, affine(1, 0, -50, -50)))
             shape = rounded_poly_cmds(head, 3)
