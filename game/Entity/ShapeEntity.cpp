@@ -1,5 +1,6 @@
 #include "game/Entity/ShapeEntity.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -251,6 +252,8 @@ void ShapeEntity::InitShape(CTreeData* cTreeData, bool bMain) {
         Show(childroot, false);
     }
 
+    LayoutBadges();
+
     if (!IsCoverShapeId(rec.ShapeID)) {
         Show(uCoverCount, false);
         mCoverCount = 0;
@@ -264,6 +267,27 @@ void ShapeEntity::InitShape(CTreeData* cTreeData, bool bMain) {
     } else {
         Log::Error("Shape ID {0} uCoverCount is null !", rec.ShapeID);
     }
+}
+
+void ShapeEntity::LayoutBadges() {
+    if (badgeSpots.empty()) return;
+    size_t next = 0;
+    auto place = [&](const Ref<Object>& o, bool shown) {
+        if (!o || !shown) return;
+        const Vec2 p = badgeSpots[std::min(next++, badgeSpots.size() - 1)];
+        const Vec3 at = o->transform().localPosition();
+        o->transform().setLocalPosition({p.x, p.y, at.z});
+    };
+    auto on = [](const Ref<Object>& o) { return o && o->activeSelf(); };
+    place(uLockRoot, on(uLockRoot));
+    place(uKey, on(uKey));
+    place(uScissors, on(uScissors));
+    place(uBoom, on(uBoom));
+    // The ice count stands under the ice root, which lies on the block's own origin.
+    place(uFreezeCount, on(uFreeze) && on(uFreezeCount));
+    place(uStarsign, on(uStarsign));
+    auto* icon = childIcon ? childIcon->GetComponent<SpriteRenderer>() : nullptr;
+    place(childIcon, icon && icon->sprite);
 }
 
 std::vector<Vec2Int> ShapeEntity::CellsAt(Vec2Int anchor) const {

@@ -44,6 +44,9 @@ public:
     engine::Ref<engine::Object> uCoverCount;
     engine::Ref<engine::Object> uEffect;
     engine::Ref<engine::Object> uLight;
+    // Where the markers stand, best first (local to the block, from the template): cell corners
+    // and joints between cells, clear of every cell's colour symbol.
+    std::vector<engine::Vec2> badgeSpots;
     engine::SpritePtr mHeng;
     engine::SpritePtr mShu;
     int mCoverCount = 0;
@@ -88,6 +91,9 @@ public:
     ExitShapeDirection exitShape = ExitShapeDirection::None;
 
     void InitShape(CTreeData* cTreeData, bool bMain);
+    // Puts the shown markers (lock, key, scissors, bomb, ice count, star, nested child's icon) on
+    // the badge spots in that order, one marker a spot while spots last.
+    void LayoutBadges();
     // Board cells covered, anchored at the ceiling of the local position.
     std::vector<engine::Vec2Int> GetOtherVector() const;
     // Board cells covered, anchored at the world position truncated toward zero.
@@ -109,6 +115,19 @@ public:
     void MouseDrag();
     void MouseUp(bool rand);
     void RestartRigibody();
+    // A push that something stops (a wall, a door the block may not take, another block, or the
+    // axis an arrow block may not move on) answers once per contact with a bump: the picture and
+    // its highlight nudge toward the push and come back. The body, and so the resting place,
+    // never moves for it.
+    static constexpr float kBumpStart = 0.2f;   // how far the finger leads the stopped block
+    static constexpr float kBumpEnd = 0.1f;     // back under this, the contact is over
+    static constexpr float kBumpReach = 0.04f;  // cells
+    static constexpr float kBumpSeconds = 0.12f;
+    int bumpCount = 0;  // bumps played, one per contact
+    bool bumpContact = false;
+    engine::RoutineHandle bumpCoro;
+    engine::Routine Bump(engine::Vec2 direction);
+    void EndBump();  // stops a bump that is playing and puts the picture back
     // The board's "Shape" container; nullptr (logged) when there is none.
     engine::Object* ShapeRoot() const;
 
@@ -171,5 +190,8 @@ private:
     // Connectors from `mine` (this block's cells) toward `other`'s touching cells, from `used` on.
     void DrawConnectors(const std::vector<engine::Vec2Int>& mine, ShapeEntity& other, size_t& used);
     void HideConnectors();
-    std::vector<engine::Vec2Int> doorTestCells_;  // ChackAgreeDoor's cells, kept between frames
+    std::vector<engine::Vec2Int> doorTestCells_;
+    void RestoreBump();
+    engine::SpritePtr bumpArt_;  // the picture as it was before the bump
+    engine::Vec3 bumpLightAt_{};  // ChackAgreeDoor's cells, kept between frames
 };

@@ -51,6 +51,7 @@ void ShapeEntity::InputDown(bool zhandong) {
     offset = f - transform().localPosition();
     dragScreen = screenSize();
     dragGoal = transform().localPosition().xy();
+    bumpContact = false;
     if (rigidbody2D) rigidbody2D->setBodyType(RigidbodyType2D::Dynamic);
     mouseWorld = {f.x, f.y, -0.1f};
     const Vec3 p = transform().localPosition();
@@ -87,6 +88,22 @@ void ShapeEntity::MouseDrag() {
         offset.y = f.y - dragGoal.y;
         dragScreen = screenSize();
     }
+    {
+        // How far the last frame's target (on a locked axis, the finger's own) lies beyond where
+        // the block got: a free block follows to within a few hundredths.
+        const Vec2 shortfall = dragGoal - transform().localPosition().xy();
+        const float lead = std::max(std::fabs(shortfall.x), std::fabs(shortfall.y));
+        if (!bumpContact && lead > kBumpStart) {
+            bumpContact = true;
+            ++bumpCount;
+            const Vec2 dir = std::fabs(shortfall.x) >= std::fabs(shortfall.y) ? Vec2{shortfall.x > 0 ? 1.0f : -1.0f, 0}
+                                                                              : Vec2{0, shortfall.y > 0 ? 1.0f : -1.0f};
+            EndBump();
+            RestartCoroutine(bumpCoro, Bump(dir));
+        } else if (bumpContact && lead < kBumpEnd) {
+            bumpContact = false;
+        }
+    }
     Vec2 t{f.x - offset.x, f.y - offset.y};
     dragGoal = t;
     if (bArrow == 1) t.y = 0;
@@ -112,8 +129,42 @@ void ShapeEntity::MouseDrag() {
     }
 }
 
+Routine ShapeEntity::Bump(Vec2 direction) {
+    if (!spriteRenderer || !spriteRenderer->sprite) co_return;
+    bumpArt_ = spriteRenderer->sprite;
+    bumpLightAt_ = uLight ? uLight->transform().localPosition() : Vec3{};
+    const Vec2 size = spriteRenderer->size();
+    float t = 0;
+    while (t < kBumpSeconds) {
+        co_await NextFrame{};
+        t += Time::deltaTime();
+        // out and back: a half sine over the bump's time
+        const float k = kBumpReach * std::sin(kPi * std::min(t / kBumpSeconds, 1.0f));
+        const Vec2 d = direction * k;
+        // The pivot moves the picture without moving its object, which carries the colliders.
+        if (spriteRenderer && size.x > 0 && size.y > 0)
+            spriteRenderer->sprite = bumpArt_->WithPivot({0.5f - d.x / size.x, 0.5f - d.y / size.y});
+        if (uLight) uLight->transform().setLocalPosition(bumpLightAt_ + Vec3{d.x, d.y, 0});
+    }
+    RestoreBump();
+}
+
+void ShapeEntity::EndBump() {
+    StopCoroutine(bumpCoro);
+    RestoreBump();
+}
+
+void ShapeEntity::RestoreBump() {
+    if (!bumpArt_) return;
+    if (spriteRenderer) spriteRenderer->sprite = bumpArt_;
+    if (uLight) uLight->transform().setLocalPosition(bumpLightAt_);
+    bumpArt_ = nullptr;
+}
+
 void ShapeEntity::MouseUp(bool /*rand*/) {
     if (IsCoverShape()) return;
+    EndBump();
+    bumpContact = false;
     show(uLight, false);
     const Vec3 p = transform().localPosition();
     transform().setLocalPosition({Mathf::Round(p.x), Mathf::Round(p.y), 0});

@@ -30,10 +30,11 @@ constexpr int kRopeParts = 6;
 constexpr int kConnectorsPerCell = 4;  // one per side: enough for any neighbour layout
 constexpr float kCellCollider = 0.9f;
 constexpr float kColliderCorner = 0.1f;
-constexpr float kRopeThickness = 0.24f;
-// Rope bands in the order they are used, as fractions of the block's height: the first at the
-// middle, the next ones spread out so two or three ropes stay apart even on a one-row block.
-constexpr std::array<float, kRopeParts> kRopeHeights{0.5f, 0.25f, 0.75f, 0.125f, 0.875f, 0.375f};
+constexpr float kRopeThickness = 0.16f;
+// A cell's colour symbol fills the middle of the cell up to this far from its centre; ropes and
+// markers keep out of it (the art's symbols are 55 px of a 100 px cell, with their rim).
+constexpr float kSymbolHalf = 0.31f;
+constexpr float kArtInset = 0.04f;  // the block's face stops this short of the cell edge
 
 // Draw orders: blocks 10 (overlays 11-14), cover shapes 20 (overlays 21-22).
 struct Orders {
@@ -54,16 +55,17 @@ struct ShapeLayout {
     std::vector<Vec2Int> cells;
     Vec2 artCentre;  // the cells' bounding box, relative to the anchor cell
     Vec2 artSize;
-    Vec2 middle;     // where badges and counts go: always on the block
+    Vec2 middle;     // where the arrows go: always on the block
+    std::vector<Vec2> badges;  // where markers go, best first: off every colour symbol
     std::array<RopeBand, kRopeParts> ropes;
 
     bool loaded = false;
-    SpritePtr art;
+    SpritePtr art, light, ice;
     std::vector<SpritePtr> colours;
 };
 
 struct OverlaySprites {
-    SpritePtr arrowUpDown, arrowLeftRight, ice, star, lock, key, scissors, rope, bomb, light, heng, shu;
+    SpritePtr arrowUpDown, arrowLeftRight, plate, star, lock, key, scissors, rope, bomb, heng, shu;
     std::vector<SpritePtr> child;
 };
 
@@ -72,14 +74,13 @@ const OverlaySprites& Overlays() {
         OverlaySprites o;
         o.arrowUpDown = Sprite::Load("sprites/overlays/arrow_updown");
         o.arrowLeftRight = Sprite::Load("sprites/overlays/arrow_leftright");
-        o.ice = Sprite::Load("sprites/overlays/ice");
         o.star = Sprite::Load("sprites/overlays/star");
+        o.plate = Sprite::Load("sprites/overlays/plate");
         o.lock = Sprite::Load("sprites/overlays/lock");
         o.key = Sprite::Load("sprites/overlays/key");
         o.scissors = Sprite::Load("sprites/overlays/scissors");
         o.rope = Sprite::Load("sprites/overlays/rope_h");
         o.bomb = Sprite::Load("sprites/overlays/bomb");
-        o.light = Sprite::Load("sprites/overlays/light");
         o.heng = Sprite::Load("sprites/overlays/adhesion_h");
         o.shu = Sprite::Load("sprites/overlays/adhesion_v");
         for (int c = 1; c <= kLastColour; ++c)
@@ -100,12 +101,15 @@ void LoadSprites(ShapeLayout& L) {
     } else {
         L.art = Sprite::Load("sprites/covers/cover" + s);
     }
+    // One glow and one sheet of ice over the whole block: no seams between its cells.
+    L.light = Sprite::Load("sprites/overlays/light_shape" + s);
+    L.ice = Sprite::Load("sprites/overlays/ice_shape" + s);
 }
 
-// The covered cell nearest the bounding box's centre; on a full rectangle the centre itself.
-// Ties go to the cell with most neighbours in the block (the elbow of an L), then to the first.
-Vec2 MiddleOf(const std::vector<Vec2Int>& cells, Vec2 centre, Vec2 size) {
-    if (static_cast<float>(cells.size()) == size.x * size.y) return centre;
+// The covered cell nearest the bounding box's centre: a cell's middle, so the arrows' heads, by
+// that cell's edges, stay off its colour symbol. Ties go to the cell with most neighbours in the
+// block (the elbow of an L), then to the first.
+Vec2 MiddleOf(const std::vector<Vec2Int>& cells, Vec2 centre) {
     auto neighbours = [&](Vec2Int c) {
         return std::count_if(cells.begin(), cells.end(),
                              [&](Vec2Int o) { return std::abs(o.x - c.x) + std::abs(o.y - c.y) == 1; });
@@ -125,30 +129,70 @@ Vec2 MiddleOf(const std::vector<Vec2Int>& cells, Vec2 centre, Vec2 size) {
     return {static_cast<float>(best.x), static_cast<float>(best.y)};
 }
 
-// A band at height y spans the columns of the row it lies in, so it never hangs over an empty
-// cell of an L or T. A band that would straddle two rows moves into the wider of them.
-RopeBand BandAt(const std::vector<Vec2Int>& cells, float y, int minY, int maxY) {
-    auto span = [&](int row, int& lo, int& hi) {
-        lo = INT_MAX;
-        hi = INT_MIN;
-        for (Vec2Int c : cells)
-            if (c.y == row) {
-                lo = std::min(lo, c.x);
-                hi = std::max(hi, c.x);
-            }
-        return lo <= hi ? hi - lo + 1 : 0;
+// The columns [lo, hi] of a row; false when the row is empty.
+bool RowSpan(const std::vector<Vec2Int>& cells, int row, int& lo, int& hi) {
+    lo = INT_MAX;
+    hi = INT_MIN;
+    for (Vec2Int c : cells)
+        if (c.y == row) {
+            lo = std::min(lo, c.x);
+            hi = std::max(hi, c.x);
+        }
+    return lo <= hi;
+}
+
+// Rope bands lie where no colour symbol is: first on the joints between rows (over the columns
+// both rows have), then by the top and bottom edges of the top and bottom rows. Ropes beyond the
+// places there are share them. A band stops at the block's face, so it never hangs over the floor.
+std::array<RopeBand, kRopeParts> RopeBands(const std::vector<Vec2Int>& cells, int minY, int maxY) {
+    std::vector<RopeBand> places;
+    auto add = [&](int lo, int hi, float y) {
+        places.push_back({{(lo + hi) / 2.0f, y}, static_cast<float>(hi - lo + 1) - 2 * kArtInset});
     };
-    constexpr float kClear = kRopeThickness / 2 + 0.02f;
-    int lo, hi;
-    for (int below = minY; below < maxY; ++below) {
-        const float border = below + 0.5f;
-        if (std::fabs(y - border) >= kClear) continue;
-        y = span(below, lo, hi) >= span(below + 1, lo, hi) ? border - kClear : border + kClear;
-        break;
-    }
-    const int row = std::clamp(Mathf::RoundToInt(y), minY, maxY);
-    span(row, lo, hi);
-    return {{(lo + hi) / 2.0f, y}, static_cast<float>(hi - lo + 1)};
+    const float edge = (0.5f - kArtInset + kSymbolHalf) / 2;  // between the symbol and the edge
+    int lo, hi, lo2, hi2;
+    for (int row = minY; row < maxY; ++row)
+        if (RowSpan(cells, row, lo, hi) && RowSpan(cells, row + 1, lo2, hi2) && std::max(lo, lo2) <= std::min(hi, hi2))
+            add(std::max(lo, lo2), std::min(hi, hi2), row + 0.5f);
+    if (RowSpan(cells, maxY, lo, hi)) add(lo, hi, maxY + edge);
+    if (RowSpan(cells, minY, lo, hi)) add(lo, hi, minY - edge);
+    std::array<RopeBand, kRopeParts> bands;
+    for (int i = 0; i < kRopeParts; ++i) bands[i] = places[static_cast<size_t>(i) % places.size()];
+    return bands;
+}
+
+// Markers stand on cell corners: there each is as far as it can be from the symbols of the cells
+// around it. Corners inside the block come first (fewest overhang), then those on its edge and the
+// outer corners; nearer the block's middle first, then higher, then further right.
+std::vector<Vec2> BadgeSpots(const std::vector<Vec2Int>& cells, Vec2 centre) {
+    auto has = [&](int x, int y) {
+        return std::any_of(cells.begin(), cells.end(), [&](Vec2Int c) { return c.x == x && c.y == y; });
+    };
+    struct Spot {
+        Vec2 p;
+        int inside;
+    };
+    std::vector<Spot> spots;
+    for (Vec2Int c : cells)
+        for (int dx : {0, 1})
+            for (int dy : {0, 1}) {
+                // the corner between cells (x0, y0) .. (x0 + 1, y0 + 1)
+                const int x0 = c.x - 1 + dx, y0 = c.y - 1 + dy;
+                const Vec2 p{x0 + 0.5f, y0 + 0.5f};
+                if (std::any_of(spots.begin(), spots.end(), [&](const Spot& s) { return s.p == p; })) continue;
+                const int n = has(x0, y0) + has(x0 + 1, y0) + has(x0, y0 + 1) + has(x0 + 1, y0 + 1);
+                spots.push_back({p, n});
+            }
+    std::stable_sort(spots.begin(), spots.end(), [&](const Spot& a, const Spot& b) {
+        if (a.inside != b.inside) return a.inside > b.inside;
+        const float da = (a.p - centre).sqrMagnitude(), db = (b.p - centre).sqrMagnitude();
+        if (std::fabs(da - db) > 1e-4f) return da < db;
+        if (a.p.y != b.p.y) return a.p.y > b.p.y;
+        return a.p.x > b.p.x;
+    });
+    std::vector<Vec2> out;
+    for (const Spot& s : spots) out.push_back(s.p);
+    return out;
 }
 
 std::shared_ptr<ShapeLayout> MakeLayout(int id, const BlockShapeMapQuib& entry) {
@@ -164,14 +208,13 @@ std::shared_ptr<ShapeLayout> MakeLayout(int id, const BlockShapeMapQuib& entry) 
     }
     L->artCentre = {(minX + maxX) / 2.0f, (minY + maxY) / 2.0f};
     L->artSize = {static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
-    L->middle = MiddleOf(L->cells, L->artCentre, L->artSize);
-    for (int i = 0; i < kRopeParts; ++i)
-        L->ropes[i] = BandAt(L->cells, minY - 0.5f + L->artSize.y * kRopeHeights[i], minY, maxY);
+    L->middle = MiddleOf(L->cells, L->artCentre);
+    L->badges = BadgeSpots(L->cells, L->artCentre);
+    L->ropes = RopeBands(L->cells, minY, maxY);
     return L;
 }
 
 Vec3 At(Vec2 p) { return {p.x, p.y, 0}; }
-Vec3 At(Vec2Int c) { return {static_cast<float>(c.x), static_cast<float>(c.y), 0}; }
 
 Object* Child(Object& parent, std::string name, Vec3 local = {}) {
     Object* o = NewObject(std::move(name), &parent.transform());
@@ -204,6 +247,7 @@ void Build(Object& root, ShapeLayout& L) {
     const bool cover = IsCoverShapeId(L.id);
     const Orders& z = cover ? kCoverOrders : kBlockOrders;
     const Vec3 mid = At(L.middle);
+    const Vec3 spot = At(L.badges.front());  // markers start on the best spot; set-up lays them out
 
     auto* se = root.AddComponent<ShapeEntity>();
     auto* body = root.AddComponent<Rigidbody2D>();
@@ -227,10 +271,12 @@ void Build(Object& root, ShapeLayout& L) {
     se->mHeng = S.heng;
     se->mShu = S.shu;
 
-    Object* light = Child(root, "uLight");
-    for (Vec2Int c : L.cells) Picture(*Child(*light, "light", At(c)), S.light, z.under, Vec2{1, 1});
+    // The highlight is one picture of the block's outline, not a glow per cell.
+    Object* light = Child(root, "uLight", At(L.artCentre));
+    Picture(*light, L.light, z.under, L.artSize);
     light->SetActive(false);
     se->uLight = light;
+    se->badgeSpots = L.badges;
 
     Object* arrow = Child(root, "uArrow", mid);
     se->uArrowUpDown = Child(*arrow, "uArrowUpDown");
@@ -241,9 +287,9 @@ void Build(Object& root, ShapeLayout& L) {
     se->uArrow = arrow;
 
     Object* freeze = Child(root, "uFreeze");
-    for (Vec2Int c : L.cells) Picture(*Child(*freeze, "ice", At(c)), S.ice, z.mid, Vec2{1, 1});
-    se->uFreezeCount = Child(*freeze, "uFreezeCount", mid);
-    Label(*se->uFreezeCount, z.label, 0.5f);
+    Picture(*Child(*freeze, "ice", At(L.artCentre)), L.ice, z.mid, L.artSize);
+    se->uFreezeCount = Child(*freeze, "uFreezeCount", spot);
+    Label(*se->uFreezeCount, z.label, 0.4f);
     freeze->SetActive(false);
     se->uFreeze = freeze;
 
@@ -257,36 +303,39 @@ void Build(Object& root, ShapeLayout& L) {
     ropes->SetActive(false);
     se->uRopeRoot = ropes;
 
-    se->uStarsign = Child(root, "uStarsign", mid);
-    Picture(*se->uStarsign, S.star, z.badge, Vec2{0.6f, 0.6f});
+    se->uStarsign = Child(root, "uStarsign", spot);
+    Picture(*se->uStarsign, S.star, z.badge, Vec2{0.46f, 0.46f});
     se->uStarsign->SetActive(false);
 
-    Object* lock = Child(root, "uLockRoot", mid);
-    Picture(*Child(*lock, "lock"), S.lock, z.badge, Vec2{0.7f, 0.7f});
-    se->uLockCount = Child(*lock, "uLockCount", {0, -0.1f, 0});
-    Label(*se->uLockCount, z.label, 0.3f);
+    Object* lock = Child(root, "uLockRoot", spot);
+    // Markers are about half a cell: on a cell corner they stay clear of the symbols around it.
+    Picture(*Child(*lock, "lock"), S.lock, z.badge, Vec2{0.54f, 0.54f});
+    se->uLockCount = Child(*lock, "uLockCount", {0, -0.08f, 0});
+    Label(*se->uLockCount, z.label, 0.24f);
     lock->SetActive(false);
     se->uLockRoot = lock;
 
-    se->uKey = Child(root, "uKey", mid);
-    Picture(*se->uKey, S.key, z.badge, Vec2{0.7f, 0.7f});
+    se->uKey = Child(root, "uKey", spot);
+    Picture(*Child(*se->uKey, "plate"), S.plate, z.mid, Vec2{0.5f, 0.5f});
+    Picture(*se->uKey, S.key, z.badge, Vec2{0.46f, 0.46f});
     se->uKey->SetActive(false);
 
-    se->uScissors = Child(root, "uScissors", mid);
-    Picture(*se->uScissors, S.scissors, z.badge, Vec2{0.7f, 0.7f});
+    se->uScissors = Child(root, "uScissors", spot);
+    Picture(*Child(*se->uScissors, "plate"), S.plate, z.mid, Vec2{0.5f, 0.5f});
+    Picture(*se->uScissors, S.scissors, z.badge, Vec2{0.46f, 0.46f});
     se->uScissors->SetActive(false);
 
-    Object* boom = Child(root, "uBoom", mid);
-    Picture(*Child(*boom, "bomb"), S.bomb, z.badge, Vec2{0.8f, 0.8f});
-    se->uBoomTime = Child(*boom, "uBoomTime", {0, -0.08f, 0});
-    Label(*se->uBoomTime, z.label, 0.3f);
+    Object* boom = Child(root, "uBoom", spot);
+    Picture(*Child(*boom, "bomb"), S.bomb, z.badge, Vec2{0.6f, 0.6f});
+    se->uBoomTime = Child(*boom, "uBoomTime", {-0.015f, -0.06f, 0});
+    Label(*se->uBoomTime, z.label, 0.24f);
     boom->SetActive(false);
     se->uBoom = boom;
 
     se->childroot = Child(root, "childroot");
     se->childroot->SetActive(false);
     // Not under childroot: the icon stays when the carrier hides its nested child.
-    se->childIcon = Child(root, "childIcon", mid);
+    se->childIcon = Child(root, "childIcon", spot);
     Picture(*se->childIcon, nullptr, z.badge, Vec2{0.4f, 0.4f});
 
     se->uAdhesionChild = Child(root, "uAdhesionChild");

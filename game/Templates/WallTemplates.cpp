@@ -20,7 +20,10 @@ using namespace engine;
 namespace {
 
 constexpr float kThickness = 0.64f;  // side walls and doors, across the frame
-constexpr float kCorner = 0.66f;
+constexpr float kCorner = 0.66f;  // the corner's body; its picture is as thick as the rails
+// The corner stands 0.83 out from the edge cells, the rails 0.82: its picture is rail-thick and
+// moved this far toward the board, so both of its outer edges run on with the rails'.
+constexpr float kCornerArtShift = (kCorner - kThickness) / 2;
 constexpr int kMaxWallLength = 12;
 constexpr int kMaxDoorLength = 3;
 
@@ -98,11 +101,13 @@ void BuildDoor(Object& root, const Side& side, int n) {
     bar.SetActive(false);
     w->uiSpecialOn = &bar;
 
-    // The lock and the counter stay upright whichever side the door is on.
-    Object& lock = Child(root, "lock", {0, 0, -0.01f}, -side.rotation);
+    // The lock and the counter stay upright whichever side the door is on. They stand on a joint
+    // between the door's cells (on a one-cell door, its end), never on a cell's colour symbol.
+    const float markX = n % 2 ? 0.5f : 0.0f;
+    Object& lock = Child(root, "lock", {markX, 0, -0.01f}, -side.rotation);
     w->uRightLock = Art("doors/lock_right");
     w->uLeftLock = Art("doors/lock_left");
-    AddArt(lock, "doors/lock_right", {0.7f, 0.7f}, kDoorTopOrder)->sprite = w->uRightLock;
+    AddArt(lock, "doors/lock_right", {0.56f, 0.56f}, kDoorTopOrder)->sprite = w->uRightLock;
     lock.SetActive(false);
     w->uiSpecialOff = &lock;
 
@@ -112,9 +117,9 @@ void BuildDoor(Object& root, const Side& side, int n) {
     w->uiBing = &ice;
 
     // Under the ice, so thawing hides the counter with it.
-    Object& count = Child(ice, "count", {0, 0, -0.02f}, -side.rotation);
+    Object& count = Child(ice, "count", {markX, 0, -0.02f}, -side.rotation);
     auto* text = count.AddComponent<WorldText>();
-    text->fontSize = 0.45f;
+    text->fontSize = 0.4f;
     text->color = Color::white();
     text->bold = true;
     text->outline = true;
@@ -195,8 +200,14 @@ void RegisterWallTemplates() {
         {"wall/wall-leftUp", 0}, {"wall/wall-leftDown", 90}, {"wall/wall-RightDown", 180}, {"wall/wall-RightUp", -90}};
     for (const auto& corner : corners) {
         const float rotation = corner.second;  // a plain copy: clang 14 cannot capture a structured binding
-        Templates::Register(corner.first,
-                            [rotation](Object& root) { BuildWall(root, "walls/corner", {kCorner, kCorner}, rotation); });
+        Templates::Register(corner.first, [rotation](Object& root) {
+            root.transform().setLocalRotation(rotation);
+            AddSolid(root, {kCorner, kCorner});
+            root.AddComponent<WallEntity>();
+            // Drawn as the top-left corner: the board lies to its right and below.
+            Object& art = Child(root, "art", {kCornerArtShift, -kCornerArtShift, 0});
+            root.GetComponent<WallEntity>()->spriteRenderer = AddArt(art, "walls/corner", {kThickness, kThickness}, kWallOrder);
+        });
     }
     Templates::Register("wall/wall-tile", [](Object& root) { BuildWall(root, "walls/tile", {1, 1}, 0); });
 

@@ -31,12 +31,12 @@ PATH_D = re.compile(r"^[MLCAZ0-9 .\-]+$")
 
 
 def expected_sizes():
-    sizes = {"board/cell.svg": (100, 100), "board/cell_alt.svg": (100, 100), "walls/corner.svg": (66, 66),
+    sizes = {"board/cell.svg": (100, 100), "board/cell_alt.svg": (100, 100), "walls/corner.svg": (64, 64),
              "walls/tile.svg": (100, 100), "doors/lock_right.svg": (70, 70), "doors/lock_left.svg": (70, 70),
              "overlays/arrow_updown.svg": (100, 100), "overlays/arrow_leftright.svg": (100, 100),
-             "overlays/ice.svg": (100, 100), "overlays/star.svg": (60, 60), "overlays/lock.svg": (70, 70),
+             "overlays/star.svg": (60, 60), "overlays/plate.svg": (60, 60), "overlays/lock.svg": (70, 70),
              "overlays/key.svg": (70, 70), "overlays/scissors.svg": (70, 70), "overlays/rope_h.svg": (100, 24),
-             "overlays/bomb.svg": (80, 80), "overlays/light.svg": (100, 100),
+             "overlays/bomb.svg": (80, 80),
              "overlays/adhesion_h.svg": (40, 20), "overlays/adhesion_v.svg": (20, 40),
              "obstacles/stone.svg": (100, 100), "effects/burst.svg": (120, 120),
              "effects/exit_part.svg": (100, 100), "effects/spark.svg": (40, 40), "guide/hand.svg": (110, 130),
@@ -50,8 +50,12 @@ def expected_sizes():
     for sid, cells in BLOCK_SHAPES.items():
         for c in range(1, 14):
             sizes[f"blocks/shape{sid}_c{c}.svg"] = box(cells)
+        sizes[f"overlays/light_shape{sid}.svg"] = box(cells)
+        sizes[f"overlays/ice_shape{sid}.svg"] = box(cells)
     for sid, cells in COVER_SHAPES.items():
         sizes[f"covers/cover{sid}.svg"] = box(cells)
+        sizes[f"overlays/light_shape{sid}.svg"] = box(cells)
+        sizes[f"overlays/ice_shape{sid}.svg"] = box(cells)
     for n in range(1, 13):
         sizes[f"walls/wall_{n}.svg"] = (n * 100, 64)
     for n in range(1, 4):

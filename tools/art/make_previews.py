@@ -185,7 +185,7 @@ def mock_board(r, out, s):
     block(3, 9, 3, 4, 1)
     block(21, 13, 0, 0, 1)
     put(r.png("covers/cover24.svg", s), *cell(4, 3))
-    put(r.png("overlays/ice.svg", s), *cell(0, 3))
+    put(r.png("overlays/ice_shape1.svg", s), *cell(0, 3))
     put(r.png("overlays/arrow_leftright.svg", s), *cell(1, 3))
     put(r.png("overlays/lock.svg", s), cell(3, 7)[0] + round(15 * s), cell(3, 7)[1] + round(15 * s))
     put(r.png("overlays/rope_h.svg", s), cell(3, 4)[0], cell(3, 4)[1] + round(38 * s))

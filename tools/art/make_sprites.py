@@ -175,17 +175,42 @@ def make_blocks(w):
             base = ART_COLOURS[c]
             s = Svg(lay.cols * CELL, lay.rows * CELL)
             if c == 11:
+                # no joints between cells: the cells of one block read as one piece
                 raised_body(s, lay.grid, base, shade(base, 0.66), tint(base, 0.35), light=3)
-                seams(s, lay.grid, shade(base, 0.86))
                 stone_texture(s, lay.grid, f"stone{sid}", base)
             else:
                 raised_body(s, lay.grid, base, shade(base, 0.68), tint(base, 0.3))
-                seams(s, lay.grid, shade(base, 0.85))
             for (i, j) in sorted(lay.grid):
                 draw_symbol(s, c, i * CELL + 50, j * CELL + FACE_CY, SYMBOL_SCALE, base)
             w.save(f"blocks/shape{sid}_c{c}.svg", s)
+        make_shape_light(w, sid, lay)
+        make_shape_ice(w, sid, lay)
         meta[str(sid)] = shape_meta(lay, f"blocks/shape{sid}_c{{C}}.svg")
     return meta
+
+
+def make_shape_light(w, sid, lay):
+    """The glow of a held block: one outline around all its cells (white, tinted by the game)."""
+    s = Svg(lay.cols * CELL, lay.rows * CELL)
+    for width, op in ((12, 0.14), (8, 0.26), (4.5, 0.5), (2.2, 0.95)):
+        s.path(outline(lay.grid), fill="none", stroke=WHITE, stroke_width=width, opacity=op, stroke_linejoin="round")
+    w.save(f"overlays/light_shape{sid}.svg", s)
+
+
+def make_shape_ice(w, sid, lay):
+    """Ice over a whole block: a thin frost over the face, a white rim along the outline and glints
+    in the cell corners, so the colour symbol in each cell stays in plain sight."""
+    s = Svg(lay.cols * CELL, lay.rows * CELL)
+    s.path(outline(lay.grid), fill=ICE, opacity=0.34)
+    s.path(outline(lay.grid, top=INSET + 2, right=INSET + 2, bottom=INSET + 2, left=INSET + 2, r=RADIUS - 2),
+           fill="none", stroke=WHITE, stroke_width=3.5, opacity=0.95)
+    for (i, j) in sorted(lay.grid):
+        x0, y0 = i * CELL, j * CELL
+        # glints in the top-left corner, a streak in the bottom-right one: off the symbol
+        s.polygon([(x0 + 10, y0 + 26), (x0 + 26, y0 + 10), (x0 + 34, y0 + 10), (x0 + 10, y0 + 34)], WHITE, opacity=0.6)
+        s.polygon([(x0 + 74, y0 + 90), (x0 + 90, y0 + 74), (x0 + 90, y0 + 80), (x0 + 80, y0 + 90)], WHITE, opacity=0.5)
+        snowflake(s, x0 + 84, y0 + 15, 6, WHITE, 2)
+    w.save(f"overlays/ice_shape{sid}.svg", s)
 
 
 def shape_meta(lay, file):
@@ -235,6 +260,8 @@ def make_covers(w):
         s.circle(cx, cy, 28, (250, 241, 222))
         s.circle(cx, cy, 26.5, "none", stroke=(168, 120, 70), stroke_width=3)
         w.save(f"covers/cover{sid}.svg", s)
+        make_shape_light(w, sid, lay)
+        make_shape_ice(w, sid, lay)
         m = shape_meta(lay, f"covers/cover{sid}.svg")
         m["labelCentre"] = [cx, cy]
         m["labelRadius"] = 25
@@ -261,20 +288,21 @@ def make_walls(w):
         for k in range(n):
             bolt(s, k * CELL + 50, 32)
         w.save(f"walls/wall_{n}.svg", s)
-    # corner: both rails cross under a square cap
-    c = 66
+    # corner: both rails cross under a square cap; as thick as the rails, with their bands on
+    # the same lines, so the frame runs on without a step
+    c = WALL_T
     s = Svg(c, c)
     s.rect(0, 0, c, c, WALL_BODY)
-    s.rect(0, 8, c, 50, WALL_BAND)
-    s.rect(8, 0, 50, c, WALL_BAND)
-    s.rect(0, 8, c, 3, WALL_EDGE)
-    s.rect(0, 55, c, 3, WALL_DEEP)
-    s.rect(8, 0, 3, c, WALL_EDGE)
-    s.rect(55, 0, 3, c, WALL_DEEP)
-    s.rect(5, 5, 56, 56, WALL_DEEP, rx=12)
-    s.rect(6, 6, 54, 52, tint(WALL_BAND, 0.12), rx=11)
-    s.rect(6, 6, 54, 4, tint(WALL_BAND, 0.28), rx=2)
-    bolt(s, 33, 32, 7)
+    s.rect(0, 7, c, 50, WALL_BAND)
+    s.rect(7, 0, 50, c, WALL_BAND)
+    s.rect(0, 7, c, 3, WALL_EDGE)
+    s.rect(0, 54, c, 3, WALL_DEEP)
+    s.rect(7, 0, 3, c, WALL_EDGE)
+    s.rect(54, 0, 3, c, WALL_DEEP)
+    s.rect(5, 5, 54, 54, WALL_DEEP, rx=12)
+    s.rect(6, 6, 52, 50, tint(WALL_BAND, 0.12), rx=11)
+    s.rect(6, 6, 52, 4, tint(WALL_BAND, 0.28), rx=2)
+    bolt(s, 32, 31, 7)
     w.save("walls/corner.svg", s)
     # tile: a wall block standing in a hole of the board
     s = Svg(CELL, CELL)
@@ -311,12 +339,15 @@ def make_doors(w):
             wall_strip(s, 0, L)
             # the door leaf: the colour, darker on its inner (board) edge
             s.path(rounded_rect_cmds(4, 5, L - 8, 54, 11), fill=shade(base, 0.66))
-            s.path(rounded_rect_cmds(4, 5, L - 8, 50, 11), fill=tint(base, 0.28))
+            s.path(rounded_rect_cmds(4, 5, L - 8, 50, 11), fill=tint(base, 0.45 if luminance(base) > 0.45 else 0.28))
             s.path(rounded_rect_cmds(4, 8, L - 8, 47, 10), fill=base)
+            # a light colour darkened turns muddy (yellow reads olive on the dark wall): its panels
+            # stay close to the colour itself
+            light = luminance(base) > 0.45
             for k in range(n):
                 x, y, pw, ph = door_segment_box(n, k)
-                s.path(rounded_rect_cmds(x, y, pw, ph, 8), fill=shade(base, 0.74))
-                s.path(rounded_rect_cmds(x, y, pw, 4, 2), fill=shade(base, 0.6))
+                s.path(rounded_rect_cmds(x, y, pw, ph, 8), fill=shade(base, 0.9 if light else 0.74))
+                s.path(rounded_rect_cmds(x, y, pw, 4, 2), fill=shade(base, 0.72 if light else 0.6))
                 cx = k * CELL + 50
                 # chevrons point out of the board
                 for dx in (-30, 30):
@@ -379,7 +410,7 @@ def make_door_bar(w, n):
 def make_door_ice(w, n):
     L = n * CELL
     s = Svg(L, WALL_T)
-    s.path(rounded_rect_cmds(2, 2, L - 4, 60, 12), fill=ICE, opacity=0.74)
+    s.path(rounded_rect_cmds(2, 2, L - 4, 60, 12), fill=ICE, opacity=0.42)
     s.path(rounded_rect_cmds(3.5, 3.5, L - 7, 57, 11), fill="none", stroke=WHITE, stroke_width=3, opacity=0.95)
     rnd = random.Random(f"doorice{n}")
     for k in range(n):
@@ -473,27 +504,15 @@ def make_overlays(w):
     for name, rot in (("arrow_updown", 0), ("arrow_leftright", 90)):
         s = Svg(CELL, CELL)
         for flip in (1, -1):
-            head = [(50, 50 - flip * 45), (74, 50 - flip * 22), (26, 50 - flip * 22)]
-            stem = [(40, 50 - flip * 23), (60, 50 - flip * 23), (60, 50 - flip * 16), (40, 50 - flip * 16)]
+            # wholly outside the symbol's 60 px box around the middle
+            head = [(50, 50 - flip * 46), (65, 50 - flip * 31.5), (35, 50 - flip * 31.5)]
             m = affine(1, rot, 0, 0)
             m = compose(affine(1, 0, 50, 50), compose(m, affine(1, 0, -50, -50)))
-            for shape in (rounded_poly_cmds(head, 4), rounded_poly_cmds(stem, 2)):
-                t = transform(shape, m)
-                s.path(t, fill=rim, stroke=rim, stroke_width=6, stroke_linejoin="round", opacity=0.45)
-            for shape in (rounded_poly_cmds(head, 4), rounded_poly_cmds(stem, 2)):
-                s.path(transform(shape, m), fill=WHITE)
+            shape = rounded_poly_cmds(head, 3)
+            s.path(transform(shape, m), fill=rim, stroke=rim, stroke_width=5, stroke_linejoin="round", opacity=0.5)
+            s.path(transform(shape, m), fill=WHITE)
         w.save(f"overlays/{name}.svg", s)
 
-    # ice over a cell
-    s = Svg(CELL, CELL)
-    s.path(rounded_rect_cmds(3, 3, 94, 94, 17), fill=ICE, opacity=0.62)
-    s.path(rounded_rect_cmds(5, 5, 90, 90, 15), fill="none", stroke=WHITE, stroke_width=3.5, opacity=0.95)
-    s.polygon([(14, 40), (40, 13), (52, 13), (14, 52)], WHITE, opacity=0.55)
-    s.polygon([(14, 62), (62, 13), (68, 13), (14, 68)], WHITE, opacity=0.4)
-    s.polygon([(62, 86), (86, 62), (86, 70), (70, 86)], WHITE, opacity=0.45)
-    snowflake(s, 80, 20, 7, WHITE, 2.2)
-    snowflake(s, 20, 81, 5.5, WHITE, 2)
-    w.save("overlays/ice.svg", s)
 
     s = Svg(60, 60)
     gold_star(s, 30, 31.5, 27, 3.5)
@@ -506,16 +525,19 @@ def make_overlays(w):
     s.path(rounded_rect_cmds(fx - 17, fy - 11.5, 34, 23, 7), fill="none", stroke=GOLD_DARK, stroke_width=1.5)
     w.save("overlays/lock.svg", s)
 
+    # the plate under a key or a pair of scissors: dark, so a marker of any colour reads on a block
+    # of any colour, and it marks the marker as one piece
+    s = Svg(60, 60)
+    s.circle(30, 31.5, 27, (0, 0, 0), opacity=0.3)
+    s.circle(30, 30, 27, WHITE)
+    s.circle(30, 30, 24.5, INK)
+    w.save("overlays/plate.svg", s)
+
     make_key(w)
     make_scissors(w)
     make_rope(w)
     make_bomb(w)
 
-    # glow shown while a block is held (white, tinted by the game)
-    s = Svg(CELL, CELL)
-    for width, op in ((12, 0.14), (8, 0.26), (4.5, 0.5), (2.2, 0.95)):
-        s.path(rounded_rect_cmds(4, 4, 92, 92, 16), fill="none", stroke=WHITE, stroke_width=width, opacity=op)
-    w.save("overlays/light.svg", s)
 
     # badge of a block hidden inside another
     for c in range(1, 14):

@@ -22,7 +22,7 @@ Uint8 byte(float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5
 }  // namespace
 
 Painter::Painter(SDL_Renderer* r)
-    : sdl_(r), sprites_(kSpriteBytes, kSpriteEntries), texts_(kTextBytes, kTextEntries), tints_(kTintBytes, kTintEntries) {
+    : sdl_(r), sprites_(kSpriteBytes, kSpriteEntries), turned_(kSpriteBytes / 4, kSpriteEntries), texts_(kTextBytes, kTextEntries), tints_(kTintBytes, kTintEntries) {
     SDL_RendererInfo info{};
     if (r && SDL_GetRendererInfo(r, &info) == 0) bakeTints_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -31,6 +31,7 @@ Painter::~Painter() { dropTextures(); }
 
 void Painter::dropTextures() {
     sprites_.clear();
+    turned_.clear();
     texts_.clear();
     tints_.clear();
     if (white_.texture) SDL_DestroyTexture(white_.texture);
@@ -119,6 +120,50 @@ Tex Painter::sprite(const Sprite& s, int w, int h) {
     rasterTicks_ += SDL_GetPerformanceCounter() - t0;
     if (!t) return {};
     return sprites_.insert(s.sourceId(), w, h, t, frame_);
+}
+
+namespace {
+
+// A copy of `in` turned by q quarter turns counter-clockwise as seen on screen; frees `in`.
+SDL_Surface* turnSurface(SDL_Surface* in, int q) {
+    if (!in) return nullptr;
+    SDL_Surface* src = in->format->format == SDL_PIXELFORMAT_ARGB8888 ? in : SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (src != in) SDL_FreeSurface(in);
+    if (!src) return nullptr;
+    const int W = src->w, H = src->h;
+    const int ow = q % 2 ? H : W, oh = q % 2 ? W : H;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        for (int y = 0; y < oh; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+            for (int x = 0; x < ow; ++x) {
+                int sx = x, sy = y;
+                if (q == 1) { sx = W - 1 - y; sy = x; }
+                else if (q == 2) { sx = W - 1 - x; sy = H - 1 - y; }
+                else if (q == 3) { sx = y; sy = H - 1 - x; }
+                row[x] = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + static_cast<ptrdiff_t>(sy) * src->pitch)[sx];
+            }
+        }
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
+
+}  // namespace
+
+Tex Painter::spriteTurned(const Sprite& s, int w, int h, int quarters) {
+    if (!s.isVector()) w = h = 0;
+    w = std::min(w, kMaxSide);
+    h = std::min(h, kMaxSide);
+    const uint64_t key = s.sourceId() * 4 + static_cast<uint64_t>(quarters & 3);
+    if (Tex t = turned_.find(key, w, h, frame_)) return t;
+    if (!budgetLeft())
+        if (Tex t = turned_.nearest(key, w, h, frame_)) return t;
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    Tex t = upload(turnSurface(s.Rasterise(w, h), quarters & 3), true);
+    rasterTicks_ += SDL_GetPerformanceCounter() - t0;
+    if (!t) return {};
+    return turned_.insert(key, w, h, t, frame_);
 }
 
 Tex Painter::text(int face, int outline, int px, const std::string& s) {

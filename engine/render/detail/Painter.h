@@ -176,6 +176,10 @@ public:
     // The sprite as a texture of w x h pixels (raster pictures: their own size). When this frame
     // has used its rasterising time, a cached texture of another size may stand in.
     Tex sprite(const Sprite& s, int w, int h);
+    // The same picture turned by `quarters` quarter turns counter-clockwise (1..3), rasterised at
+    // w x h before the turn: a frame piece on a side of the board is then a plain pixel-snapped
+    // copy, not a rotated draw whose edges fall between pixels.
+    Tex spriteTurned(const Sprite& s, int w, int h, int quarters);
     // A run of text rendered white (tint it) at px pixels; a null Tex for empty text or no font.
     Tex text(int face, int outline, int px, const std::string& s);
     // A white pixel, for plain rectangles.
@@ -196,7 +200,7 @@ public:
     bool visible(const Rect& box, const Affine& m) const;
 
     void dropTextures();
-    size_t textureBytes() const { return sprites_.bytes() + texts_.bytes() + tints_.bytes(); }
+    size_t textureBytes() const { return sprites_.bytes() + turned_.bytes() + texts_.bytes() + tints_.bytes(); }
 
 private:
     Tex upload(SDL_Surface* s, bool keepPixels);
@@ -212,6 +216,7 @@ private:
     uint64_t frame_ = 0;
     uint64_t frameStart_ = 0, rasterTicks_ = 0;
     RasterCache<uint64_t, std::hash<uint64_t>> sprites_;
+    RasterCache<uint64_t, std::hash<uint64_t>> turned_;  // by source id * 4 + quarters
     RasterCache<TextKey, TextKeyHash> texts_;
     RasterCache<TintKey, TintKeyHash> tints_;
     Tex white_{};

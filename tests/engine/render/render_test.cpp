@@ -138,6 +138,38 @@ TEST_F(World, TransformPlacesRotatesAndScales) {
     EXPECT_TRUE(near(at({2.8f, 1}), kBackground));
 }
 
+// A picture turned by a quarter turn covers exactly the pixels an unturned picture of the turned
+// size covers: frame pieces on the four sides of the board meet without a gap or an overlap.
+TEST_F(World, QuarterTurnedPicturesStayOnThePixelGrid) {
+    struct Lit {
+        int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1, count = 0;
+        bool operator==(const Lit&) const = default;
+    };
+    auto piece = [&](float degrees, Vec2 size) {
+        Scene::Use use(scene);
+        auto* sr = square("piece", Color::white(), {0.37f, 0.41f, 0}, size);
+        sr->transform().setRotation(degrees);
+        draw();
+        Lit l;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (!near(r->ReadPixel(x, y), kBackground, 0.02f)) {
+                    l.minX = std::min(l.minX, x), l.maxX = std::max(l.maxX, x);
+                    l.minY = std::min(l.minY, y), l.maxY = std::max(l.maxY, y);
+                    ++l.count;
+                }
+        Destroy(&sr->gameObject());
+        scene.Tick(0);
+        return l;
+    };
+    const Vec2 size{3.03f, 1.27f};
+    for (float degrees : {90.0f, 180.0f, -90.0f}) {
+        SCOPED_TRACE(degrees);
+        const Vec2 turned = degrees == 180.0f ? size : Vec2{size.y, size.x};
+        EXPECT_EQ(piece(degrees, size), piece(0, turned));
+    }
+}
+
 // The wipe hides clamp(offset) of the sprite from the side _Direction names in its own frame.
 TEST_F(World, WipeHidesFromTheNamedSide) {
     struct Case {
