@@ -162,6 +162,13 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         // ---- home screen, bottom bar, rank page ----
 
         // ---- level screen, booster bar ----
+        {"lvtitle", {"关卡", "LEVEL"}},
+        {"lvhard", {"困难", "HARD"}},
+        {"lvhammer", {"锤子", "Hammer"}},
+        {"lvhairdryer", {"吹风机", "Hairdryer"}},
+        {"lvclock", {"时钟", "Clock"}},
+        {"lvhammertip", {"点一个方块：去掉它的一层阻碍，或把它砸碎", "Tap a block: it loses one lock, or shatters"}},
+        {"lvhairdryertip", {"点一个方块：同色方块各去掉一层阻碍，或被吹走", "Tap a block: each block of its colour loses one lock, or flies off"}},
 
         // ---- result, revival, life cost, store, pause, settings, gold, tutorials ----
     };
