@@ -167,8 +167,8 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"lvhammer", {"锤子", "Hammer"}},
         {"lvhairdryer", {"吹风机", "Hairdryer"}},
         {"lvclock", {"时钟", "Clock"}},
-        {"lvhammertip", {"点一个方块：去掉它的一层阻碍，或把它砸碎", "Tap a block: it loses one lock, or shatters"}},
-        {"lvhairdryertip", {"点一个方块：同色方块各去掉一层阻碍，或被吹走", "Tap a block: each block of its colour loses one lock, or flies off"}},
+        {"lvhammertip", {"点方块：去掉它的一层阻碍或把它砸碎", "Tap a block: it loses one lock, or shatters"}},
+        {"lvhairdryertip", {"点方块：同色方块各去一层阻碍或被吹走", "Tap a block: each block of its colour loses one lock, or flies off"}},
 
         // ---- result, revival, life cost, store, pause, settings, gold, tutorials ----
     };

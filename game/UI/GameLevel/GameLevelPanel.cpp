@@ -170,7 +170,7 @@ engine::Object* BuildGameLevelPanel(engine::Transform& canvas) {
     // In the header's place while a booster is picked: what a tap on a block will do, and a way out.
     Object* item = S::Panel(r, "uItemRoot", {S::kPanelMaxWidth, 208});
     item->GetComponent<RectTransform>()->SetAnchor(kTop);
-    item->transform().setLocalPosition({0, kHeaderY - 24, 0});
+    item->transform().setLocalPosition({0, kHeaderY - 40, 0});
     p->uItemRoot = item;
     p->uItemHammer = Hint(item->transform(), "uItemHammer", "hammer", "lvhammer", "lvhammertip");
     p->uItemHairdryer = Hint(item->transform(), "uItemHairdryer", "hairdryer", "lvhairdryer", "lvhairdryertip");

@@ -1,6 +1,7 @@
 // The level screen over a real board in the start-up scene: the headers, the clock display, the
 // booster bar's states and its picking, the clock booster, pause, replay and home; and its
-// screenshots (<build>/screens/; with TW_SCREENS_OUT set, also there: docs/screens).
+// screenshots (<build>/screens/; with TW_SCREENS_OUT set, also there:
+//   TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter="LevelScreen*Screenshots").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -430,16 +431,20 @@ TEST_F(LevelScreenTest, Screenshots) {
     struct Shot {
         const char* name;
         int level;
-        bool pick;
+        const char* pick;
+        int dryers;
     };
-    for (const Shot& shot : {Shot{"level", 32, false}, Shot{"level-hard", 31, false}, Shot{"level-hammer", 33, true}}) {
+    for (const Shot& shot : {Shot{"level", 32, nullptr, 0}, Shot{"level-hard", 31, nullptr, 0},
+                             Shot{"level-hammer", 33, "uItemBar/OnBtnHammer", 0},
+                             Shot{"level-hairdryer", 35, "uItemBar/OnBtnHairdryer", 1}}) {
+        cfg->GameItemDTwo = shot.dryers;
         for (LanguageEnum lang : {LanguageEnum::Zw, LanguageEnum::En}) {
             GameMgr::Instance()->SetLanguage(lang);
             Screen::SetSize(1080, 1920);  // the last render left it at half size
-            Open(shot.level, 9);
+            Open(shot.level, 10);
             FirstMove();
             Seconds(2.05);
-            if (shot.pick) key("uItemBar/OnBtnHammer")->Click();
+            if (shot.pick) key(shot.pick)->Click();
             // Every one-line label fits its box, in both languages (at the reference size a canvas
             // unit is a pixel).
             for (Text* t : panel->gameObject().GetComponentsInChildren<Text>()) {
