@@ -146,6 +146,9 @@ engine::Object* BuildGameLevelPanel(engine::Transform& canvas) {
     replay->GetComponent<RectTransform>()->SetAnchor({1, 1});
     replay->transform().setLocalPosition({-S::kSpaceXL - S::kIconButton * 1.5f - S::kSpaceM, kTopRowY, 0});
     OnClick(replay, p, &GameLevelPanel::OnBtnReplayGame);
+    // The board's "exit" key: a replay tapped before the first move must neither start the level
+    // nor, once started by that very tap, open the life cost.
+    BoardKnowsKey(replay, "btnexit");
 
     // The free way home stays off the bar: leaving through the pause screen is the one the player
     // sees (it costs a life). Kept wired for the flows that call it.
@@ -153,7 +156,6 @@ engine::Object* BuildGameLevelPanel(engine::Transform& canvas) {
     home->GetComponent<RectTransform>()->SetAnchor({1, 1});
     home->transform().setLocalPosition({-S::kSpaceXL - S::kIconButton / 2, kTopRowY - S::kIconButton - S::kSpaceM, 0});
     OnClick(home, p, &GameLevelPanel::OnBtnBackMain);
-    BoardKnowsKey(home, "btnexit");
     home->gameObject().SetActive(false);
 
     // The level header; a hard level has the red band between two flames.

@@ -340,8 +340,9 @@ TEST_F(LevelScreenTest, PauseAndReplayRefuseAtTheWrongMoments) {
     auto& pause = GamePauseSystem::Instance();
     auto& cost = GameCostSystem::Instance();
 
-    key("OnBtnReplayGame")->Click();
+    tap("OnBtnReplayGame");
     EXPECT_FALSE(cost.IsOpen()) << "replay before the first move";
+    EXPECT_FALSE(map->bPlay) << "and the tap on it is no first move";
     // A real tap on pause does not count as the first move, and pauses.
     tap("OnBtnPause");
     EXPECT_TRUE(pause.IsOpen());
