@@ -198,6 +198,13 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"paihangtishi", {"过关越多，排名越靠前", "Clear more levels to climb the ranking"}},
 
         // ---- level screen, booster bar ----
+        {"lvtitle", {"关卡", "LEVEL"}},
+        {"lvhard", {"困难", "HARD"}},
+        {"lvhammer", {"锤子", "Hammer"}},
+        {"lvhairdryer", {"吹风机", "Hairdryer"}},
+        {"lvclock", {"时钟", "Clock"}},
+        {"lvhammertip", {"点方块：去掉它的一层阻碍或把它砸碎", "Tap a block: it loses one lock, or shatters"}},
+        {"lvhairdryertip", {"点方块：同色方块各去一层阻碍或被吹走", "Tap a block: each block of its colour loses one lock, or flies off"}},
 
         // ---- result, revival, life cost, store, pause, settings, gold, tutorials ----
     };

@@ -495,6 +495,31 @@ def make_home_art(w):
               ("fill", rrect(20, 70, 38, 38, 9), {}),
               ("fill", transform(rrect(-19, -19, 38, 38, 9), affine(1, 45, 89, 89)), {})])
     w.save("ui/icons/games.svg", s)
+# ---------------------------------------------------------------- level screen
+
+
+def make_level_art(w):
+    """The level screen's own pieces: the hard level's red header band (the title ribbon's shape)
+    and the replay glyph (a circular arrow)."""
+    h, r = 112, 36
+    s = SlicedSvg(h + 32, h, (r + 4, r + 10, r + 4, r + 4))
+    s.path(rrect(0, 0, h + 32, h, r), fill=shade(DANGER, 0.62))
+    s.path(rrect(0, 0, h + 32, h - 8, r), fill=tint(DANGER, 0.25))
+    s.path(rrect(0, 4, h + 32, h - 12, r), fill=DANGER)
+    w.save("ui/band_hard.svg", s)
+
+    c = ICON / 2
+    rad = 36
+    a_end = 300  # the arrow's tip, clockwise from the right on screen
+    x, y = c + rad * math.cos(math.radians(a_end)), c + rad * math.sin(math.radians(a_end))
+    tx, ty = -math.sin(math.radians(a_end)), math.cos(math.radians(a_end))  # direction of travel
+    nx, ny = math.cos(math.radians(a_end)), math.sin(math.radians(a_end))   # outwards
+    head = [(x + tx * 22, y + ty * 22), (x + nx * 20 - tx * 6, y + ny * 20 - ty * 6),
+            (x - nx * 20 - tx * 6, y - ny * 20 - ty * 6)]
+    s = icon_svg()
+    glyph(s, [("stroke", arc_cmds(c, c, rad, 30, a_end - 8), {"width": 18}),
+              ("fill", rounded_poly_cmds(head, 4), {})])
+    w.save("ui/icons/replay.svg", s)
 
 # ---------------------------------------------------------------- background
 
@@ -551,6 +576,7 @@ def main():
     make_object_icons(w)
     make_glyph_icons(w)
     make_home_art(w)
+    make_level_art(w)
     make_background(w)
     print(f"wrote {len(w.files)} SVG files under {out / 'ui'}")
     if args.check:
