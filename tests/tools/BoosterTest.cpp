@@ -94,7 +94,13 @@ TEST_F(Boosters, HammerDefusesABombForGood) {
     Stock(1, 0);
     Ref<ShapeEntity> bomb = BlockAt({1, 0});
     ASSERT_TRUE(bomb);
-    Hammer({1, 0});  // the first touch also starts the bombs
+    GameLevelSystem::Instance().useItem = UseItemType::Hammer;
+    world->Down(At({1, 0}));
+    world->Up();
+    world->Seconds(0.7);
+    EXPECT_TRUE(bomb->boomCoro.running()) << "the first touch starts the bombs; the blow is 0.8 s away";
+    world->Seconds(0.3);
+    GameLevelSystem::Instance().useItem = UseItemType::None;
     ASSERT_TRUE(bomb && OnBoard(bomb.get()));
     EXPECT_TRUE(bomb->buseBoomDelete);
     EXPECT_EQ(bomb->bBoom, 0);
@@ -264,7 +270,8 @@ TEST_F(Boosters, NothingIsSpentWhereNothingIsApplied) {
                    Case{"a grey block", UseItemType::Hairdrye, 1, 3, {3, 3}},
                    Case{"a locked hammer", UseItemType::Hammer, 0, 3, {1, 1}},
                    Case{"no hammer left", UseItemType::Hammer, 1, 0, {1, 1}},
-                   Case{"a locked hairdryer", UseItemType::Hairdrye, 0, 3, {1, 1}}}) {
+                   Case{"a locked hairdryer", UseItemType::Hairdrye, 0, 3, {1, 1}},
+                   Case{"no hairdryer left", UseItemType::Hairdrye, 1, 0, {1, 1}}}) {
         SCOPED_TRACE(c.what);
         Load("boost_group_win");
         const bool hammer = c.item == UseItemType::Hammer;
