@@ -69,6 +69,9 @@ public:
     static int ChackDir(int dir, bool bright);
     int ChackDoorDirection(engine::Object* uDoor) const;
     engine::Object* JumpNext(bool bright, int dir, engine::Object* dor, bool jump);
+    // One step of a lock that leaves door `from` walking right (clockwise) or left: the next
+    // lockable door along the side, else round the frame; none when there is none.
+    engine::Object* LockStep(engine::Object* from, bool bright);
     void ReflushJumpUnLockDoorState(float tim);
     void ReflushJumpUnLockDoor();
     void ReflushLockDoorUseItemDelectShape();

@@ -195,15 +195,40 @@ void LevelsEntity::DestroyObsObject() {
         if (o) Destroy(o.get());
 }
 
+namespace {
+
+// A booster is applied only while its slot is unlocked and holds a charge: a pick left over from
+// before a count change never drives the count below zero.
+bool Charged(GameConfig* cfg, UseItemType item) {
+    if (!cfg) {
+        Log::Error("UseItem: no profile");
+        return false;
+    }
+    if (item == UseItemType::Hammer) return cfg->GameItemDOneLock == 1 && cfg->GameItemDOne > 0;
+    if (item == UseItemType::Hairdrye) return cfg->GameItemDTwoLock == 1 && cfg->GameItemDTwo > 0;
+    return false;
+}
+
+}  // namespace
+
 void LevelsEntity::UseItem() {
     ShapeEntity* held = uiTouchShape.get();
     auto& level = GameLevelSystem::Instance();
-    if (level.useItem == UseItemType::Hammer) {
-        if (held) held->TakeOutDebuffHammer();
-        if (auto* cfg = GameConfig::Instance()) cfg->GameItemDOne -= 1;
+    GameConfig* cfg = GameConfig::Instance();
+    if (level.useItem != UseItemType::Hammer && level.useItem != UseItemType::Hairdrye) return;
+    if (!held) return;
+    if (!Charged(cfg, level.useItem)) {
+        Log::Warning("UseItem: booster {} is locked or spent", static_cast<int>(level.useItem));
         level.ReflushHammerHairdrye();
         uiTouchShape = nullptr;
-    } else if (level.useItem == UseItemType::Hairdrye && held) {
+        return;
+    }
+    if (level.useItem == UseItemType::Hammer) {
+        held->TakeOutDebuffHammer();
+        cfg->GameItemDOne -= 1;
+        level.ReflushHammerHairdrye();
+        uiTouchShape = nullptr;
+    } else {
         if (uHairdrye) uHairdrye->SetActive(true);
         RestartCoroutine(hairdryeCoro, WaiteHideHairdrye());
     }
@@ -213,9 +238,11 @@ Routine LevelsEntity::WaiteHideHairdrye() {
     const int c = uiTouchShape && uiTouchShape->cTree ? uiTouchShape->cTree->ColorID : 0;
     delectcount = 0;
     co_await WaitSeconds{0.8};
+    // The blocks count what they take in delectcount, linked groups a little later: the wait
+    // below outlasts every flight.
     auto blocks = cShapeObject;
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-        if (auto* s = shapeOf(*it); s && s->TakeOutDebuffHairdrye(c)) ++delectcount;
+        if (auto* s = shapeOf(*it)) s->TakeOutDebuffHairdrye(c);
     co_await WaitSeconds{2.0};
     if (delectcount > 0) {
         ReflushCoverShape(delectcount);
@@ -298,19 +325,24 @@ Object* LevelsEntity::JumpNext(bool bright, int dir, Object* dor, bool jump) {
     return best;
 }
 
+Object* LevelsEntity::LockStep(Object* from, bool bright) {
+    int s = ChackDoorDirection(from);
+    Object* next = JumpNext(bright, s, from, false);
+    // Round the frame side by side; four turns bring it back to where it started.
+    for (int turns = 0; !next && turns < 4; ++turns) {
+        s = ChackDir(s, bright);
+        next = JumpNext(bright, s, from, true);
+    }
+    return next;
+}
+
 void LevelsEntity::ReflushJumpUnLockDoorState(float /*tim*/) {
     if (DoorSideCount() < 2 || cLockObject.empty()) return;
     std::vector<Ref<Object>> next;
     for (auto& D : cLockObject) {
         WallEntity* dw = wallOf(D);
         if (!dw) continue;
-        int s = ChackDoorDirection(D.get());
-        const bool b = dw->bLockRight;
-        Object* E = JumpNext(b, s, D.get(), false);
-        for (int tries = 0; !E && tries < 4; ++tries) {
-            s = ChackDir(s, b);
-            E = JumpNext(b, s, D.get(), true);
-        }
+        Object* E = LockStep(D.get(), dw->bLockRight);
         if (!E) continue;  // nowhere to go: the lock is dropped
         if (auto* ew = E->GetComponent<WallEntity>()) ew->ReflushDoorLockState(true, D.get());
         next.emplace_back(E);
@@ -342,15 +374,9 @@ void LevelsEntity::ReflushMaxJumpUnLockDoor(int _count) {
         WallEntity* uw = wallOf(U);
         if (!uw) continue;
         const bool b = uw->bLockRight;
-        int s = ChackDoorDirection(U.get());
         Object* C = U.get();
-        for (int i = 0; i < _count && C; ++i) {
-            Object* N = JumpNext(b, s, C, false);
-            if (!N) N = JumpNext(b, ChackDir(s, b), C, true);
-            C = N;
-            if (C) s = ChackDoorDirection(C);
-        }
-        // A walk that finds no door on this side nor the next drops the lock, as a single step does.
+        // The same steps as that many exits would take, a lock with nowhere to go dropped alike.
+        for (int i = 0; i < _count && C; ++i) C = LockStep(C, b);
         if (!C) continue;
         if (auto* cw = C->GetComponent<WallEntity>()) cw->ReflushDoorLockState(true, U.get());
         next.emplace_back(C);

@@ -177,9 +177,15 @@ public:
     void PlayBoomAnimEffect();
 
     // ---- boosters ----
+    // The hammer's swing and, 0.8 s later, its blow on this block.
     void TakeOutDebuffHammer();
-    // True when the block was removed.
-    bool TakeOutDebuffHairdrye(int colorID);
+    void OutDebuffHammer();
+    // The hairdryer blowing on this block for colour `_shapeID`; every block it takes adds 1 to
+    // the board's delectcount.
+    void TakeOutDebuffHairdrye(int _shapeID);
+    engine::Routine PlayHairdryeAnim(int _shapeID);
+    // A block of a linked group (or the group's main block) flies off the board.
+    void ChildTakeOutDebuffHairdrye();
 
     bool IsCoverShape() const { return cTree && IsCoverShapeId(cTree->ShapeID); }
     // The pick-up rule, run after set-up, uncovering and every debuff step: no rope, lock or ice
@@ -187,6 +193,14 @@ public:
     void RefreshMoveShape();
 
 private:
+    // One handicap off (ice, lock, bomb, then a random rope); false when there was none.
+    bool KnockOffHandicap();
+    // The key's or the scissors' board refresh of a block a booster takes.
+    void BoosterToolRefresh();
+    // Body and artwork colliders go, and a carrier lets its nested child out where it stands.
+    void BoosterRelease();
+    // Drawn on top, shrinking, off to the hairdryer; destroyed when it gets there.
+    void FlyToHairdrye();
     // Connectors from `mine` (this block's cells) toward `other`'s touching cells, from `used` on.
     void DrawConnectors(const std::vector<engine::Vec2Int>& mine, ShapeEntity& other, size_t& used);
     void HideConnectors();

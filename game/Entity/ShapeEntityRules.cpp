@@ -1,8 +1,10 @@
 // A block's rules beyond dragging: linked groups, cover stacks, ice, locks, ropes and the bomb.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/WorldText.h"
 #include "engine/resources/Resources.h"
@@ -429,9 +431,186 @@ void ShapeEntity::PlayBoomAnimEffect() {
 
 // ---- boosters (the hammer and the hairdryer act on single blocks) ----
 
-void ShapeEntity::TakeOutDebuffHammer() { Log::Warning("the hammer is not available yet"); }
+namespace {
 
-bool ShapeEntity::TakeOutDebuffHairdrye(int /*colorID*/) {
-    Log::Warning("the hairdryer is not available yet");
-    return false;
+// An effect made at the block's effect point and then handed to the board, so that it outlives
+// the block; none (logged) when its template is missing.
+Object* effectOnBoard(ShapeEntity& s, const char* path) {
+    Object* o = Instantiate(path, s.uEffect ? &s.uEffect->transform() : &s.transform());
+    if (!o) return nullptr;
+    o->transform().setLocalPosition({0, 0, 0});
+    if (s.levelEntity) o->transform().SetParent(&s.levelEntity->transform(), true);
+    return o;
+}
+
+}  // namespace
+
+void ShapeEntity::TakeOutDebuffHammer() {
+    const Ref<Object> hammer(effectOnBoard(*this, "guide/Hammer"));
+    const Ref<ShapeEntity> self(this);
+    auto chain = Tweens::NewSequence();
+    chain.AppendCallback([] {})
+        .AppendInterval(0.8f)
+        .AppendCallback([self] {
+            if (!self) return;
+            self->OutDebuffHammer();
+            if (Object* bits = effectOnBoard(*self, "guide/suikuai2")) Destroy(bits, 1.2f);
+        })
+        .AppendInterval(0.53f)
+        .OnComplete([hammer] {
+            if (hammer) Destroy(hammer.get(), 0.3f);
+        });
+    // The chain belongs to the board: the block it strikes may be gone before it ends.
+    if (levelEntity) chain.SetTarget(levelEntity.get());
+}
+
+bool ShapeEntity::KnockOffHandicap() {
+    if (bFreeze > 0) {
+        DecreaseFreeze(1);
+    } else if (bLock > 0) {
+        DecreaseLock(1);
+    } else if (bBoom > 0) {
+        buseBoomDelete = true;
+        EndBoom();
+    } else if (!mRopeDic.empty()) {
+        auto it = mRopeDic.begin();
+        std::advance(it, Random::Range(0, static_cast<int>(mRopeDic.size())));
+        DecreaseRope(it->first);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ShapeEntity::BoosterToolRefresh() {
+    if (!levelEntity) return;
+    const Ref<LevelsEntity> board = levelEntity;
+    if (bKey != 0) {
+        board->DestroyShape(&gameObject());
+        board->ReflushUnLockDoorState();
+        board->ReflushFreezeState();
+    }
+    if (bScissors != 0) {
+        board->DestroyShape(&gameObject());
+        board->ReflushDecreaseRopeState(bScissors);
+        board->ReflushFreezeState();
+    }
+}
+
+void ShapeEntity::BoosterRelease() {
+    if (auto* rb = GetComponent<Rigidbody2D>()) Destroy(rb);
+    rigidbody2D = nullptr;
+    if (spriteRenderer)
+        for (auto* box : spriteRenderer->gameObject().GetComponents<BoxCollider2D>()) box->setEnabled(false);
+    if (bEmbedded == 1 && !bChildEmbedded.empty()) {
+        parentPoint = transform().localPosition();
+        ReleaseNestedChild(parentPoint);
+    }
+}
+
+void ShapeEntity::OutDebuffHammer() {
+    if (IsCovered()) {
+        for (auto& c : mCoverParent)
+            if (auto* cover = shapeOf(c)) {
+                cover->OutDebuffHammer();
+                return;
+            }
+        return;
+    }
+    if (KnockOffHandicap()) return;
+
+    BoosterToolRefresh();
+    if (bEmbedded != 0) {
+        BoosterRelease();
+        if (bEmbedded == 2 && bMainAdhesion == 2 && uMainAdhesionObject) {
+            if (auto* main = shapeOf(uMainAdhesionObject)) main->DeleteChildShape(&gameObject());
+        } else if (bEmbedded == 2 && bMainAdhesion == 1 && !bChildEmbedded.empty()) {
+            ReflushAdhesionShape();
+        }
+    }
+    if (IsCoverShape()) {
+        Log::Info(" --{}-- ", cTree ? cTree->ShapeID : 0);
+        StartCoroutine(CoverShapeCost(1));
+        return;
+    }
+    if (const Ref<LevelsEntity> board = levelEntity) {
+        board->ReflushLockDoorUseItemDelectShape();
+        board->ReflushMechanicalDoorState(false);
+        board->ReflushFreezeState();
+        board->ReflushCoverShapeCount();
+        board->DestroyShape(&gameObject());
+    }
+    Destroy(&gameObject(), 0.01f);
+}
+
+void ShapeEntity::TakeOutDebuffHairdrye(int _shapeID) {
+    if (IsCoverShape() || IsCovered()) return;
+    if (bEmbedded == 2) {
+        StartCoroutine(PlayHairdryeAnim(_shapeID));
+        return;
+    }
+    if (!cTree || cTree->ColorID != _shapeID) return;
+    if (KnockOffHandicap()) return;
+    BoosterToolRefresh();
+    if (bEmbedded == 1) BoosterRelease();
+    if (levelEntity) levelEntity->delectcount += 1;
+    FlyToHairdrye();
+}
+
+Routine ShapeEntity::PlayHairdryeAnim(int _shapeID) {
+    co_await WaitSeconds{0.03};
+    if (bMainAdhesion != 1) co_return;
+    const bool goes = cTree && cTree->ColorID == _shapeID;
+    if (goes && levelEntity) levelEntity->delectcount += 1;
+    std::vector<ShapeEntity*> blown;
+    for (size_t i = 0; i < bChildEmbedded.size();) {
+        auto* m = shapeOf(bChildEmbedded[i]);
+        if (m && m->cTree && m->cTree->ColorID == _shapeID) {
+            if (levelEntity) levelEntity->delectcount += 1;
+            blown.push_back(m);
+            bChildEmbedded.erase(bChildEmbedded.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (ShapeEntity* m : blown) m->ChildTakeOutDebuffHairdrye();
+    co_await WaitSeconds{0.03};
+    if (goes) {
+        if (!bChildEmbedded.empty()) ReflushAdhesionShape();
+        ChildTakeOutDebuffHairdrye();
+    } else {
+        Log::Info(" 主体图形还在 子图形消失 ");
+        ReflushChildAdhesionShape();
+    }
+}
+
+void ShapeEntity::ChildTakeOutDebuffHairdrye() {
+    if (const Ref<LevelsEntity> board = levelEntity) {
+        if (bKey != 0) {
+            board->ReflushUnLockDoorState();
+            board->ReflushFreezeState();
+        }
+        if (bScissors != 0) {
+            board->ReflushDecreaseRopeState(bScissors);
+            board->ReflushFreezeState();
+        }
+    }
+    // A member leaves its group for the flight, so that a regroup of what stays never sees it.
+    if (bMainAdhesion == 2)
+        if (Object* root = ShapeRoot()) transform().SetParent(&root->transform(), true);
+    show(uAdhesionRoot, false);
+    FlyToHairdrye();
+}
+
+void ShapeEntity::FlyToHairdrye() {
+    if (spriteRenderer) spriteRenderer->sortingOrder = 10;
+    Tweens::DOScale(transform(), 0.2f, 0.8f);
+    const Ref<LevelsEntity> board = levelEntity;
+    if (board) board->DestroyShape(&gameObject());
+    const float x = board ? 0.5f * static_cast<float>(board->MapWidth) : 0.0f;
+    Object* self = &gameObject();
+    Tweens::DOMove(transform(), {x, 1, 0}, 0.8f).OnComplete([board, self] {
+        if (board) board->ReflushFreezeState();
+        Destroy(self, 0.01f);
+    });
 }
