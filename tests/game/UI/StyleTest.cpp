@@ -2,7 +2,7 @@
 // builder on one screen) rendered at the reference size and at half of it.
 //
 // The sheet goes to <build>/style-sheet/; with TW_STYLE_SHEET_OUT set, also there
-// (tools/art/render_style_sheet.sh points it at docs/screens).
+// (tools/art/render_screens.sh points it at docs/screens).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
