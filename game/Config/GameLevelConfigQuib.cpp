@@ -206,7 +206,15 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"lvhammertip", {"点方块：去掉它的一层阻碍或把它砸碎", "Tap a block: it loses one lock, or shatters"}},
         {"lvhairdryertip", {"点方块：同色方块各去一层阻碍或被吹走", "Tap a block: each block of its colour loses one lock, or flies off"}},
 
-        // ---- result, revival, life cost, store, pause, settings, gold, tutorials ----
+        // ---- result, revival, life cost ----
+
+        // ---- store, booster offer ----
+
+        // ---- gold screen ----
+
+        // ---- pause, settings ----
+
+        // ---- tutorials ----
     };
     return table;
 }
