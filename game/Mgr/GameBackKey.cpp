@@ -68,7 +68,12 @@ BackKeyResult HandleBackKey(GameMgr& mgr) {
         {mgr.uiGuidePanel.get(), nullptr, {}},
     };
     if (const Overlay* top = topOf(overlays)) {
-        if (!top->control) return BackKeyResult::Nothing;
+        const std::string& name = top->panel->name();
+        if (!top->control) {
+            Log::Debug("back key: {} is not left with back", name);
+            return BackKeyResult::Nothing;
+        }
+        Log::Debug("back key: leaving {}", name);
         if (Button* b = controlNamed(*top->panel, top->control)) {
             // A control that is there but not interactable (mid-animation, say) says "not now".
             return b->Click() ? BackKeyResult::Closed : BackKeyResult::Nothing;
@@ -79,7 +84,11 @@ BackKeyResult HandleBackKey(GameMgr& mgr) {
     // During a level: pause, as the level screen's pause control does.
     Object* level = mgr.uiLevelPanel.get();
     const MapMgr* map = MapMgr::Instance();
-    if (!level || !level->activeInHierarchy() || !map || !map->LevObj) return BackKeyResult::Nothing;
+    if (!level || !level->activeInHierarchy() || !map || !map->LevObj) {
+        Log::Debug("back key: nothing to leave");
+        return BackKeyResult::Nothing;
+    }
+    Log::Debug("back key: pausing the level");
     if (Button* pause = controlNamed(*level, "OnBtnPause")) return pause->Click() ? BackKeyResult::Paused : BackKeyResult::Nothing;
     GamePauseSystem::Instance().ShowView();
     return BackKeyResult::Paused;
