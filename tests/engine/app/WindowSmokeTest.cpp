@@ -144,7 +144,9 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
         auto app = start(flags);
         const std::string win = waitForWindow();
         ASSERT_FALSE(win.empty());
-        std::this_thread::sleep_for(300ms);
+        // Past the first frame (a level's first frame rasterises its art: slow in sanitised
+        // builds) and the time a refused fullscreen is given up after.
+        std::this_thread::sleep_for(1200ms);
         for (int i = 0; i < presses; ++i) {
             ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
             ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "F11"}));
