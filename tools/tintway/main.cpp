@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         BuildBoardScene(scene);
         if (!StartBoardLevel(level)) return 2;
     } else {
-        BuildStartupScene(scene);
+        BuildGameScene(scene);
     }
     return app.Run(scene);
 }

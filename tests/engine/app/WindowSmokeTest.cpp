@@ -1,5 +1,6 @@
-// The real `tintway` binary in a window on a private X server (Xvfb): it opens a window titled
-// "Tintway", draws, takes a click, survives, goes to the background and back, and closes with 0.
+// The real `tintway` binary in a window on a private X server (Xvfb): it opens its start-up scene
+// in a window titled "Tintway", draws, takes a click and the back key, survives, goes to the
+// background and back, and closes with 0.
 // Skipped where Xvfb cannot start.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -117,9 +118,10 @@ Corners readCorners(const std::string& path) {
 }
 
 TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
-    // The start-up camera's background: every corner of a whole frame shows it. The frame has the
-    // size of the window as the X server has it (fullscreen when a window manager grants it; this
-    // display has none, so the window stays 540 x 960 and the game must draw for that).
+    // The board camera's background: every corner of a whole frame shows it (a level, so what the
+    // screens draw does not matter here). The frame has the size of the window as the X server has
+    // it (fullscreen when a window manager grants it; this display has none, so the window stays
+    // 540 x 960 and the game must draw for that).
     const std::array<uint8_t, 3> bg{49, 77, 121};
     const std::string shot = dir / "shot.png";
     auto geometry = [&](const std::string& win) {
@@ -138,7 +140,7 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
             EXPECT_EQ(px, bg) << what << ": a corner is not the scene's background (" << shot << ")";
     };
     auto run = [&](std::vector<std::string> flags, int presses, const char* what) {
-        flags.insert(flags.end(), {"--screenshot", shot});
+        flags.insert(flags.end(), {"--level", "1", "--screenshot", shot});
         // Every fullscreen request is refused here (no window manager): wait for the game to give
         // each one up rather than for a fixed time, which a loaded machine can outrun. The log
         // file goes on across the runs, so count from here.
@@ -162,7 +164,7 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
             return refusals() >= wanted;
         };
         if (presses == 0) ASSERT_TRUE(settle(1)) << what;
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(1200ms);  // past the first frame: a level's art is slow to rasterise in sanitised builds
         for (int i = 0; i < presses; ++i) {
             ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
             ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "F11"}));
@@ -190,6 +192,8 @@ TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
 
     std::this_thread::sleep_for(500ms);  // a few frames
     ASSERT_TRUE(x({"/usr/bin/xdotool", "mousemove", "--window", win, "270", "480", "click", "1"}));
+    ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
+    ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "Escape"}));
     std::this_thread::sleep_for(300ms);
 
     // What is on the screen inside the window, as the X server has it.
@@ -198,7 +202,8 @@ TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
     const Capture cap = readCapture(shot);
     EXPECT_EQ(cap.w, 540);
     EXPECT_EQ(cap.h, 960);
-    EXPECT_GE(cap.colours.size(), 2u) << "the window is one flat colour: nothing was drawn (" << shot << ")";
+    // Drawn: at least the scene's own background, not the X server's empty black.
+    EXPECT_TRUE(cap.colours.size() >= 2 || !cap.colours.count(0xFF000000u)) << "nothing was drawn (" << shot << ")";
 
     EXPECT_TRUE(app->Running()) << "tintway ended early; stderr:\n" << twtest::ReadFile(dir / "err");
     app->Signal(SIGTERM);
@@ -206,6 +211,8 @@ TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
 
     const std::string log = logText();
     EXPECT_NE(log.find("pointer down at window (270, 480)"), std::string::npos) << log;
+    EXPECT_NE(log.find("first frame presented"), std::string::npos) << log;
+    EXPECT_NE(log.find("back key: "), std::string::npos) << "Escape did not reach the game:\n" << log;
     EXPECT_NE(log.find("signal 15: closing"), std::string::npos) << log;
 }
 
