@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/app/NativeWindow.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,6 +68,14 @@ struct SdlSession {
     SdlSession& operator=(const SdlSession&) = delete;
 };
 
+// The sound device for a windowed run, closed before SDL quits. Without one the run is silent.
+struct AudioSession {
+    AudioSession() { Audio::OpenDevice(); }
+    ~AudioSession() { Audio::CloseDevice(); }
+    AudioSession(const AudioSession&) = delete;
+    AudioSession& operator=(const AudioSession&) = delete;
+};
+
 // How long a window mode the window system has not carried out may last before it is given up.
 constexpr double kModeGrantSeconds = 0.4;
 
@@ -93,6 +102,7 @@ struct App::Impl {
         paused = p;
         Log::Info("{}", p ? "application paused (in the background)" : "application resumed");
         scene.SendApplicationPause(p);
+        Audio::PauseDevice(p);
     }
 };
 
@@ -282,6 +292,7 @@ int App::RunWindowed(Scene& scene) {
                    SDL_GetError());
         return 1;
     }
+    AudioSession audioSession;
 
     bool fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(kFullscreenKey) != 0;
     // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the
