@@ -64,6 +64,7 @@ struct SceneAudio {
     float effectsVolume = 1;
     float musicVolume = 1;
     std::unordered_set<std::string> reported;  // names logged as missing
+    std::unordered_map<std::string, int> started;
 
     SceneAudio() = default;
     SceneAudio(const SceneAudio&) = delete;
@@ -106,7 +107,9 @@ bool Play(std::string_view name, float volume) {
     SoundPtr clip = clipOrReport(a, name);
     if (!clip) return false;
     DeviceLock lock;
-    return a.mixer.Play(std::move(clip), unit(volume) * a.effectsVolume);
+    if (!a.mixer.Play(std::move(clip), unit(volume) * a.effectsVolume)) return false;
+    ++a.started[std::string(name)];
+    return true;
 }
 
 void StopEffects() {
@@ -140,6 +143,12 @@ int PlayingEffects() {
     SceneAudio& a = state();
     DeviceLock lock;
     return a.mixer.playingEffects();
+}
+
+int Started(std::string_view name) {
+    auto& s = state().started;
+    auto it = s.find(std::string(name));
+    return it == s.end() ? 0 : it->second;
 }
 
 void SetEffectsVolume(float volume) { state().effectsVolume = unit(volume); }

@@ -35,6 +35,8 @@ bool PlayMusic(std::string_view name);
 void StopMusic();
 bool MusicPlaying();
 int PlayingEffects();
+// How many effects of `name` this scene has started (what was heard, or would have been).
+int Started(std::string_view name);
 // Gains in [0, 1]; 1 by default. The effects volume applies to effects started after the call.
 void SetEffectsVolume(float volume);
 float EffectsVolume();
