@@ -64,7 +64,11 @@ struct SceneAudio {
     float effectsVolume = 1;
     float musicVolume = 1;
     std::unordered_set<std::string> reported;  // names logged as missing
-    std::unordered_map<std::string, int> started;
+    struct Count {
+        int times = 0;
+        long long frame = -1;  // of the last start
+    };
+    std::unordered_map<std::string, Count> started;
 
     SceneAudio() = default;
     SceneAudio(const SceneAudio&) = delete;
@@ -106,9 +110,13 @@ bool Play(std::string_view name, float volume) {
     SceneAudio& a = state();
     SoundPtr clip = clipOrReport(a, name);
     if (!clip) return false;
+    auto& count = a.started[std::string(name)];
+    const long long frame = Scene::Current()->frameCount();
+    if (count.frame == frame) return false;
     DeviceLock lock;
     if (!a.mixer.Play(std::move(clip), unit(volume) * a.effectsVolume)) return false;
-    ++a.started[std::string(name)];
+    ++count.times;
+    count.frame = frame;
     return true;
 }
 
@@ -148,7 +156,7 @@ int PlayingEffects() {
 int Started(std::string_view name) {
     auto& s = state().started;
     auto it = s.find(std::string(name));
-    return it == s.end() ? 0 : it->second;
+    return it == s.end() ? 0 : it->second.times;
 }
 
 void SetEffectsVolume(float volume) { state().effectsVolume = unit(volume); }

@@ -27,7 +27,7 @@ SoundPtr Clip(std::string_view name);
 
 // ---- the current scene's sound ----
 // Starts the effect at `volume` times the effects volume. False when the name is unknown (logged
-// once), or the mixer refused it (see Mixer::Play).
+// once), or it already started in this frame (many blocks freed at once sound once).
 bool Play(std::string_view name, float volume = 1.0f);
 void StopEffects();
 // Starts the music loop from its start (replacing any); false when the name is unknown.

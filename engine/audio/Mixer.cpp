@@ -7,10 +7,11 @@ namespace engine {
 bool Mixer::Play(SoundPtr clip, float volume) {
     if (!clip || clip->samples.empty()) return false;
     Voice* slot = nullptr;
-    for (auto& v : voices_) {
-        if (v.playing && v.clip == clip && v.pos == 0) return false;
-        if (!v.playing && !slot) slot = &v;
-    }
+    for (auto& v : voices_)
+        if (!v.playing) {
+            slot = &v;
+            break;
+        }
     if (!slot)
         slot = &*std::min_element(std::begin(voices_), std::end(voices_),
                                   [](const Voice& a, const Voice& b) { return a.started < b.started; });

@@ -25,8 +25,7 @@ class Mixer {
 public:
     static constexpr int kVoices = 8;  // effects heard at once; a ninth takes the oldest's voice
 
-    // Starts `clip` at `volume` (a gain, 1 as rendered). False for an empty clip, and when the
-    // same clip was started and has not been mixed yet (two events of one moment sound once).
+    // Starts `clip` at `volume` (a gain, 1 as rendered); false for an empty clip.
     bool Play(SoundPtr clip, float volume);
     void StopEffects();
     // Starts `clip` looping from its start at `volume`, replacing the music playing.

@@ -48,6 +48,16 @@ TEST_F(AudioTest, UnknownNameIsLoggedOnceAndSkipped) {
     EXPECT_TRUE(Audio::Play("test.blip")) << "the next known one still plays";
 }
 
+TEST_F(AudioTest, OneNameStartsOnceAFrame) {
+    Scene scene;
+    EXPECT_TRUE(Audio::Play("test.blip"));
+    EXPECT_FALSE(Audio::Play("test.blip")) << "a second block freed in the same frame";
+    scene.Tick(1.0f / 60);
+    EXPECT_TRUE(Audio::Play("test.blip"));
+    EXPECT_EQ(Audio::Started("test.blip"), 2);
+    EXPECT_EQ(Audio::PlayingEffects(), 2);
+}
+
 TEST_F(AudioTest, EffectsAndMusicReachTheScenesMixerAtTheirVolumes) {
     Scene other;
     Scene scene;

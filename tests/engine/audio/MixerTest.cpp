@@ -58,7 +58,7 @@ TEST(Mixer, VoiceEndsMidBufferAndIsFreed) {
     EXPECT_FLOAT_EQ(mix(m, 2)[0], 0.3f);
 }
 
-TEST(Mixer, FullVoicesGiveTheOldestsVoiceAndOneMomentPlaysAClipOnce) {
+TEST(Mixer, FullVoicesGiveTheOldestsVoice) {
     Mixer m;
     std::vector<SoundPtr> clips;
     for (int i = 0; i < Mixer::kVoices + 1; ++i) clips.push_back(level(0.01f * static_cast<float>(i + 1), 8));
@@ -68,15 +68,8 @@ TEST(Mixer, FullVoicesGiveTheOldestsVoiceAndOneMomentPlaysAClipOnce) {
     EXPECT_EQ(m.playingEffects(), Mixer::kVoices);
     // The first voice (0.01) was replaced by the ninth (0.09): 0.02 + ... + 0.09.
     EXPECT_NEAR(mix(m, 1)[0], 0.44f, 1e-5);
-
-    Mixer once;
-    auto c = level(0.2f);
-    EXPECT_TRUE(once.Play(c, 1));
-    EXPECT_FALSE(once.Play(c, 1)) << "the same clip twice before any of it was mixed";
-    EXPECT_FLOAT_EQ(mix(once, 1)[0], 0.2f);
-    EXPECT_TRUE(once.Play(c, 1)) << "once it plays, it may start again over itself";
-    EXPECT_FALSE(once.Play(clip({}), 1));
-    EXPECT_FALSE(once.Play(nullptr, 1));
+    EXPECT_FALSE(m.Play(clip({}), 1));
+    EXPECT_FALSE(m.Play(nullptr, 1));
 }
 
 TEST(Mixer, MusicLoopsAcrossBuffersAtItsOwnVolume) {
