@@ -142,7 +142,7 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
         auto app = start(flags);
         const std::string win = waitForWindow();
         ASSERT_FALSE(win.empty());
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(800ms);  // past the 0.4 s a refused fullscreen is given up after
         for (int i = 0; i < presses; ++i) {
             ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
             ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "F11"}));
