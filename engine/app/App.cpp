@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/app/NativeWindow.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -95,6 +96,14 @@ double msSinceProcessStart() {
     return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started) * 1000.0;
 }
 
+// The sound device for a windowed run, closed before SDL quits. Without one the run is silent.
+struct AudioSession {
+    AudioSession() { Audio::OpenDevice(); }
+    ~AudioSession() { Audio::CloseDevice(); }
+    AudioSession(const AudioSession&) = delete;
+    AudioSession& operator=(const AudioSession&) = delete;
+};
+
 // How long a window mode the window system has not carried out may last before it is given up.
 constexpr double kModeGrantSeconds = 0.4;
 
@@ -121,6 +130,7 @@ struct App::Impl {
         paused = p;
         Log::Info("{}", p ? "application paused (in the background)" : "application resumed");
         scene.SendApplicationPause(p);
+        Audio::PauseDevice(p);
     }
 };
 
@@ -310,6 +320,7 @@ int App::RunWindowed(Scene& scene) {
                    SDL_GetError());
         return 1;
     }
+    AudioSession audioSession;
 
     bool fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(kFullscreenKey) != 0;
     // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the

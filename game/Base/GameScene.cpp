@@ -13,6 +13,7 @@
 #include "game/UI/Style/UIStyle.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Templates/GameTemplates.h"
+#include "game/Tools/GameAudio.h"
 #include "game/Tools/VibrationHelper.h"
 
 using namespace engine;
@@ -88,6 +89,7 @@ void BuildGameScene(Scene& scene) {
     bar->raycastTarget = false;
     mgr->uErrorlog = toast;
     mgr->txtErrorlog = UIStyle::Label(toast->transform(), "txtErrorlog", "", UIStyle::TextRole::Body, UIStyle::kOnDark);
+    GameAudio::Start();
 }
 
 bool StartBoardLevel(int n) {

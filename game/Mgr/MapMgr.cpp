@@ -8,6 +8,7 @@
 #include "game/Entity/LevelsEntity.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Shape/LevelConfigReader.h"
+#include "game/Tools/GameAudio.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
 
@@ -105,6 +106,7 @@ Routine MapMgr::RunGameKeepTime() {
     }
     co_await WaitSeconds{0.1};
     if (bStart && GameRunTime <= 0 && gameRunState == GameRunState::None) {
+        GameAudio::Play("lose");
         GameReviveSystem::Instance().showType = 1;
         GameReviveSystem::Instance().ShowView();
     }
