@@ -370,7 +370,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
             std::set<std::vector<int>> out;
             bool win = false;
             for (size_t v = 0; v < N && !win; ++v) win = winNode[v] && find(static_cast<uint32_t>(v)) == c;
-            if (win) out.insert({});
+            if (win) out.insert(std::vector<int>{});
             for (const Edge* e : exitsOf[c]) {
                 for (const auto& suffix : orders(find(e->to))) {
                     std::vector<int> seq = e->who;
