@@ -54,7 +54,10 @@ struct RestHash {
 // through an open-addressing table of node numbers.
 class StateStore {
 public:
-    explicit StateStore(int pieces) : P_(static_cast<size_t>(pieces)), K_(P_ + 4) { table_.assign(1 << 16, 0); }
+    explicit StateStore(int pieces) : P_(static_cast<size_t>(pieces)), K_(P_ + 4) {
+        table_.assign(1 << 16, 0);
+        tags_.assign(1 << 16, 0);
+    }
 
     uint32_t Intern(const Rest& r) {
         auto [it, added] = restIds_.try_emplace(r, static_cast<uint32_t>(rests_.size()));
@@ -72,8 +75,9 @@ public:
         if ((count_ + 1) * 2 > table_.size()) Grow();
         const uint64_t h = Hash(key);
         size_t i = h & (table_.size() - 1);
+        const uint32_t tag = static_cast<uint32_t>(h >> 32);
         while (uint32_t id = table_[i]) {
-            if (std::memcmp(&arena_[(id - 1) * K_], key, K_) == 0) {
+            if (tags_[i] == tag && std::memcmp(&arena_[(id - 1) * K_], key, K_) == 0) {
                 added = false;
                 return id - 1;
             }
@@ -81,6 +85,7 @@ public:
         }
         arena_.insert(arena_.end(), key, key + K_);
         table_[i] = static_cast<uint32_t>(++count_);
+        tags_[i] = tag;
         added = true;
         return static_cast<uint32_t>(count_ - 1);
     }
@@ -113,21 +118,28 @@ private:
         }
         uint64_t tail = 0;
         std::memcpy(&tail, key + i, K_ - i);
-        return Mix(h, tail);
+        h = Mix(h, tail);
+        // Final avalanche: the table takes the low bits.
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 33);
     }
     void Grow() {
-        std::vector<uint32_t> t(table_.size() * 2, 0);
+        std::vector<uint32_t> t(table_.size() * 2, 0), tags(table_.size() * 2, 0);
         for (size_t id = 1; id <= count_; ++id) {
-            size_t i = Hash(&arena_[(id - 1) * K_]) & (t.size() - 1);
+            const uint64_t h = Hash(&arena_[(id - 1) * K_]);
+            size_t i = h & (t.size() - 1);
             while (t[i]) i = (i + 1) & (t.size() - 1);
             t[i] = static_cast<uint32_t>(id);
+            tags[i] = static_cast<uint32_t>(h >> 32);
         }
         table_.swap(t);
+        tags_.swap(tags);
     }
     size_t P_, K_;
     size_t count_ = 0;
     std::vector<unsigned char> arena_;
-    std::vector<uint32_t> table_;
+    std::vector<uint32_t> table_, tags_;
     std::vector<Rest> rests_;
     std::unordered_map<Rest, uint32_t, RestHash> restIds_;
 };
@@ -363,14 +375,15 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
         std::map<uint32_t, std::vector<const Edge*>> exitsOf;
         for (const Edge& e : edges)
             if (e.exit && can[e.to]) exitsOf[find(e.from)].push_back(&e);
+        std::set<uint32_t> winComps;
+        for (size_t v = 0; v < N; ++v)
+            if (winNode[v]) winComps.insert(find(static_cast<uint32_t>(v)));
         std::map<uint32_t, std::set<std::vector<int>>> memo;
         bool capped = false;
         std::function<const std::set<std::vector<int>>&(uint32_t)> orders = [&](uint32_t c) -> const std::set<std::vector<int>>& {
             if (auto it = memo.find(c); it != memo.end()) return it->second;
             std::set<std::vector<int>> out;
-            bool win = false;
-            for (size_t v = 0; v < N && !win; ++v) win = winNode[v] && find(static_cast<uint32_t>(v)) == c;
-            if (win) out.insert(std::vector<int>{});
+            if (winComps.count(c)) out.insert(std::vector<int>{});
             for (const Edge* e : exitsOf[c]) {
                 for (const auto& suffix : orders(find(e->to))) {
                     std::vector<int> seq = e->who;
