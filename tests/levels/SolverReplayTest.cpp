@@ -117,3 +117,43 @@ TEST(SolverFixtureDetail, TheRuleDecidesTheWay) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "game/Shape/LevelConfigReader.h"
+
+namespace {
+
+// The conventions check names the first fault of a level that the loader accepts.
+TEST(LevelConventions, NamesTheFirstFault) {
+    std::ifstream in(std::string(TW_FIXTURES) + "/solver/aside.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto good = ParseLevelConfig(text.str(), 0);
+    ASSERT_TRUE(good);
+    std::string why;
+    EXPECT_TRUE(twl::CheckConventions(*good, why)) << why;
+
+    struct Fault {
+        const char* expect;
+        void (*spoil)(LevelConfig&);
+    };
+    const Fault faults[] = {
+        {"frame is open", [](LevelConfig& c) { c.wallDatas.pop_back(); }},
+        {"overlaps another piece", [](LevelConfig& c) { c.shapeDatas[1].point = c.shapeDatas[0].point; }},
+        {"not in the catalogue", [](LevelConfig& c) { c.shapeDatas[0].ShapeID = 0; }},
+        {"ShapeScale", [](LevelConfig& c) { c.shapeDatas[0].ShapeScale.x = "2"; }},
+        {"no wall tile", [](LevelConfig& c) { c.MapData[0] = '0'; c.shapeDatas.erase(c.shapeDatas.begin()); }},
+        {"RunTime", [](LevelConfig& c) { c.RunTime = 0; }},
+    };
+    for (const Fault& f : faults) {
+        auto cfg = ParseLevelConfig(text.str(), 0);
+        ASSERT_TRUE(cfg);
+        f.spoil(*cfg);
+        why.clear();
+        EXPECT_FALSE(twl::CheckConventions(*cfg, why)) << f.expect;
+        EXPECT_NE(why.find(f.expect), std::string::npos) << why;
+    }
+}
+
+}  // namespace
