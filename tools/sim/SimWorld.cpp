@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -399,6 +400,31 @@ int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::str
         } else if (cmd == "back") {
             if (!rest()) return fail("unexpected text");
             world.Back();
+        } else if (cmd == "setting") {
+            // A deployment setting for the rest of the run (TINTWAY_SIGNIN=fail and its like).
+            std::string name, value;
+            if (!(in >> name >> value) || !rest()) return fail("expected setting NAME VALUE");
+            engine::Settings::Set(name, value);
+        } else if (cmd == "expect") {
+            // A check on the state now: a dotted member of the dump and its value as JSON (a bare
+            // word is a string), so a script says what it must reach.
+            std::string path, text;
+            if (!(in >> path)) return fail("expected expect MEMBER VALUE");
+            std::getline(in >> std::ws, text);
+            while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+            if (text.empty()) return fail("expected expect MEMBER VALUE");
+            nlohmann::json want = nlohmann::json::parse(text, nullptr, false);
+            if (want.is_discarded()) want = text;
+            const nlohmann::json state = nlohmann::json::parse(world.Dump());
+            const nlohmann::json* at = &state;
+            for (size_t from = 0; at && from <= path.size();) {
+                const size_t dot = std::min(path.find('.', from), path.size());
+                const std::string key = path.substr(from, dot - from);
+                at = at->is_object() && at->contains(key) ? &(*at)[key] : nullptr;
+                from = dot + 1;
+            }
+            if (!at) return fail("the state has no " + path);
+            if (*at != want) return fail(path + " is " + at->dump());
         } else if (cmd == "screenshot") {
             std::string path;
             if (!(in >> path) || !rest()) return fail("expected screenshot PATH");

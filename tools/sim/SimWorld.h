@@ -82,6 +82,7 @@ private:
 };
 
 // Runs script lines (down X Y, move X Y [SECONDS], up, wait SECONDS, frames N, dump,
-// screenshot PATH, tap NAME, tap-at X Y, back, # comments); dumps go to `out`, and a final dump at
-// the end. Returns 0, or 2 with `error` naming the line that could not be read or run.
+// screenshot PATH, tap NAME, tap-at X Y, back, setting NAME VALUE, expect MEMBER VALUE,
+// # comments); dumps go to `out`, and a final dump at the end. Returns 0, or 2 with `error` naming
+// the line that could not be read or run, or the expectation that did not hold.
 int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::string& error);
