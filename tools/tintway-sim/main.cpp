@@ -6,6 +6,7 @@
 
 #include "engine/app/Flags.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "game/Base/TintwayProduct.h"
 #include "tools/sim/SimWorld.h"
 
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
     path("--prefs", "PATH", "preference store (default: in memory)", &opt.prefs);
     path("--script", "FILE", "script to run, - for standard input", &script);
     path("--screenshot", "OUT.png", "PNG of the board at the end", &screenshot);
+    flags.Add("--lang", "zh|en", "the language of this run, as tintway --lang", [](std::string_view v) {
+        if (v != "zh" && v != "en") return false;
+        engine::Settings::Set("lang", v);
+        return true;
+    });
     flags.AddBool("--app", "the game's start-up scene, run as tintway runs it, instead of one level", &opt.app);
     flags.AddBool("--help", "show this help", &help);
     flags.AddBool("--version", "show the version", &version);
