@@ -46,6 +46,7 @@ void MapMgr::InitMapFromRecord(std::unique_ptr<LevelConfig> record, int levelNum
     board->transform().setLocalPosition({0, 0, 0});
     LevObj = board;
     board->AddComponent<LevelsEntity>()->InitLevel(std::move(record));
+    Log::Info("level {} on the board", levelNumber);  // what a player reached, for the log
     gameTime = runTime;
     GameRunTime = runTime;
     GameLevelSystem::Instance().SetInitUI();

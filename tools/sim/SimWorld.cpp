@@ -206,19 +206,28 @@ const Canvas* mainCanvas() {
 
 }  // namespace
 
+bool SimWorld::CentreOf(const std::string& name, Vec2& screen) const {
+    Scene::Use use(*scene_);
+    std::vector<RectTransform*> found;
+    for (auto& root : scene_->roots()) findElements(*root, name, found);
+    if (found.empty()) return false;
+    Vec2 c[4];
+    found.back()->GetScreenCorners(c);
+    screen = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+    return true;
+}
+
 bool SimWorld::Tap(const std::string& name) {
     Vec2 centre{};
-    {
-        Scene::Use use(*scene_);
-        std::vector<RectTransform*> found;
-        for (auto& root : scene_->roots()) findElements(*root, name, found);
-        if (found.empty()) return false;
-        Vec2 c[4];
-        found.back()->GetScreenCorners(c);
-        centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-    }
+    if (!CentreOf(name, centre)) return false;
     TapScreen(centre);
     return true;
+}
+
+Vec2 SimWorld::ScreenToReference(Vec2 screen) const {
+    // The inverse of ReferenceToScreen: a second point fixes the scale.
+    const Vec2 o = ReferenceToScreen({0, 0}), u = ReferenceToScreen({1, 1});
+    return {(screen.x - o.x) / (u.x - o.x), (screen.y - o.y) / (u.y - o.y)};
 }
 
 Vec2 SimWorld::ReferenceToScreen(Vec2 ref) const {
@@ -400,6 +409,16 @@ int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::str
         } else if (cmd == "back") {
             if (!rest()) return fail("unexpected text");
             world.Back();
+        } else if (cmd == "where") {
+            // Where a control is, in reference pixels from the top-left: what a test clicking a
+            // real window needs to know.
+            std::string name;
+            std::getline(in >> std::ws, name);
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+            Vec2 screen{};
+            if (name.empty() || !world.CentreOf(name, screen)) return fail("no active UI element of that name");
+            const Vec2 ref = world.ScreenToReference(screen);
+            out << nlohmann::json{{"where", name}, {"x", ref.x}, {"y", ref.y}}.dump() << "\n";
         } else if (cmd == "setting") {
             // A deployment setting for the rest of the run (TINTWAY_SIGNIN=fail and its like).
             std::string name, value;

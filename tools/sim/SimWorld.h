@@ -57,8 +57,12 @@ public:
     void TapScreen(engine::Vec2 screen);
     // Taps the centre of the topmost active UI element named `name`; false when there is none.
     bool Tap(const std::string& name);
-    // A point of the 1080 x 1920 reference screen (origin top-left) through the canvas's placement.
+    // The centre of that element in output pixels; false when there is none.
+    bool CentreOf(const std::string& name, engine::Vec2& screen) const;
+    // A point of the 1080 x 1920 reference screen (origin top-left) through the canvas's placement,
+    // and back.
     engine::Vec2 ReferenceToScreen(engine::Vec2 reference) const;
+    engine::Vec2 ScreenToReference(engine::Vec2 screen) const;
     // The back key, pressed for one frame.
     void Back();
 
@@ -82,7 +86,7 @@ private:
 };
 
 // Runs script lines (down X Y, move X Y [SECONDS], up, wait SECONDS, frames N, dump,
-// screenshot PATH, tap NAME, tap-at X Y, back, setting NAME VALUE, expect MEMBER VALUE,
+// screenshot PATH, tap NAME, tap-at X Y, where NAME, back, setting NAME VALUE, expect MEMBER VALUE,
 // # comments); dumps go to `out`, and a final dump at the end. Returns 0, or 2 with `error` naming
 // the line that could not be read or run, or the expectation that did not hold.
 int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::string& error);

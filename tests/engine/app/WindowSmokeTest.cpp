@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -180,6 +182,39 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
     run({"--fullscreen"}, 0, "--fullscreen");
     run({}, 1, "F11");
     run({}, 2, "F11 twice");
+}
+
+// A new player clicks through the start-up screens into level 1, as a player would: the splash,
+// the privacy consent (its agree control found by the headless game, which lays the screens out
+// the same way), the sign-in of the desktop bridge, and the first level starting by itself.
+TEST_F(TintwayWindow, ANewPlayerClicksThroughTheConsentIntoLevelOne) {
+    {
+        std::ofstream(dir / "where.txt") << "wait 2.2\nwhere OnBtnAgree\n";
+    }
+    const auto where = twtest::RunCapture(
+        {std::string(TW_BINARY_DIR) + "/tintway-sim", "--app", "--script", dir / "where.txt"}, env(), 60s);
+    ASSERT_EQ(where.code, 0) << where.err;
+    float rx = 0, ry = 0;
+    ASSERT_EQ(std::sscanf(where.out.c_str() + where.out.find("\"x\""), "\"x\":%f,\"y\":%f", &rx, &ry), 2) << where.out;
+    // The window is the reference screen at half size.
+    const std::string px = std::to_string(static_cast<int>(rx / 2)), py = std::to_string(static_cast<int>(ry / 2));
+
+    auto app = start();
+    const std::string win = waitForWindow();
+    ASSERT_FALSE(win.empty()) << twtest::ReadFile(dir / "err");
+    // The console (standard error) is written at once; the log file is flushed later.
+    auto logged = [&](const char* text) { return twtest::ReadFile(dir / "err").find(text) != std::string::npos; };
+    // Clicks land on the splash (which takes them and does nothing) until the consent is up.
+    for (int i = 0; i < 60 && !logged("first game:"); ++i) {
+        ASSERT_TRUE(x({"/usr/bin/xdotool", "mousemove", "--window", win, px, py, "click", "1"}));
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_TRUE(logged("first game:")) << twtest::ReadFile(dir / "err");
+    for (int i = 0; i < 40 && !logged("level 1 on the board"); ++i) std::this_thread::sleep_for(250ms);
+    EXPECT_TRUE(logged("level 1 on the board")) << twtest::ReadFile(dir / "err");
+    EXPECT_TRUE(app->Running()) << twtest::ReadFile(dir / "err");
+    app->Signal(SIGTERM);
+    EXPECT_EQ(app->Wait(15s), 0) << twtest::ReadFile(dir / "err");
 }
 
 TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
