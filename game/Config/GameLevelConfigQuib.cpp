@@ -215,7 +215,7 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"sdclock", {"时钟", "Clock"}},
         {"sdclocktip", {"每个时钟让本关多出 20 秒", "Each clock adds 20 seconds to the level"}},
         {"sdhammer", {"锤子", "Hammer"}},
-        {"sdhammertip", {"敲掉一个方块的一层阻碍，或把它砸碎", "Knocks one lock off a block, or shatters it"}},
+        {"sdhammertip", {"敲掉方块的一层阻碍，或把它砸碎", "Knocks one lock off a block, or shatters it"}},
         {"sdhairdryer", {"吹风机", "Hairdryer"}},
         {"sdhairdryertip", {"同色方块各去一层阻碍，或被吹走", "Every block of one colour loses a lock, or flies off"}},
         {"sdgold", {"金币", "Gold"}},

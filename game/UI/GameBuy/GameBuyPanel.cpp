@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Config/GameLevelConfigQuib.h"
-#include "game/Tools/UITextString.h"
 #include "game/UI/GameBuy/GameBuySystem.h"
+#include "game/UI/GameBuy/StoreWidgets.h"
 #include "game/UI/ScreenBuild.h"
 #include "game/UI/Style/UIStyle.h"
 
@@ -18,14 +18,14 @@ namespace S = UIStyle;
 
 namespace {
 
-constexpr Vec2 kPanel{S::kPanelMaxWidth, 800};
+constexpr Vec2 kPanel{S::kPanelMaxWidth, 832};
 constexpr float kTop = kPanel.y / 2;
 constexpr float kInner = kPanel.x - 2 * S::kPanelPadding;  // 824
 constexpr float kHeaderY = kTop - 124;
 constexpr float kGoldWidth = 300;
 constexpr float kHpWidth = 260;
 constexpr float kHpLeft = -kInner / 2 + kGoldWidth + S::kSpaceM;
-constexpr Vec2 kWell{kInner, 320};
+constexpr Vec2 kWell{kInner, 352};
 constexpr float kWellY = -8;
 constexpr float kIconSize = 192;
 constexpr float kIconX = -kInner / 2 + S::kSpaceL + kIconSize / 2;
@@ -36,33 +36,14 @@ constexpr float kPriceWidth = 280;
 constexpr float kKeysY = kWellY - kWell.y / 2 - S::kSpaceXL - S::kButtonHeight / 2;
 
 using Handler = void (GameBuyPanel::*)();
+using StoreWidgets::ColumnLabel;
+using StoreWidgets::Keyed;
+using StoreWidgets::KeyedButton;
 
 void wire(Button* b, GameBuyPanel* panel, Handler h) {
     b->onClick.AddListener([p = Ref<GameBuyPanel>(panel), h] {
         if (GameBuyPanel* bp = p.get()) (bp->*h)();
     });
-}
-
-Text* keyed(Text* label, const char* key) {
-    label->text = GameLevelConfigQuib::Getlanguage(key);
-    label->gameObject().AddComponent<UITextString>(key);
-    return label;
-}
-
-// A label whose box starts at `left` (panel units) and runs `width` to the right.
-Text* columnLabel(Transform& parent, const char* name, std::string text, S::TextRole role, Color colour,
-                  TextAnchor align, float left, float width, float y, float height) {
-    Text* t = S::Label(parent, name, std::move(text), role, colour, align, {width, height});
-    t->transform().setLocalPosition({left + width / 2, y, 0});
-    return t;
-}
-
-// A key with an icon and the text of `key` (measured in the language in force when built).
-Button* keyedButton(Transform& parent, const char* name, S::ButtonKind kind, const char* key, const char* icon,
-                    Vec2 size = {S::kButtonWidth, S::kButtonHeight}) {
-    Button* b = S::MakeButton(parent, name, kind, GameLevelConfigQuib::Getlanguage(key), icon, size);
-    if (Transform* t = b->transform().Find("Content/Text")) t->gameObject().AddComponent<UITextString>(key);
-    return b;
 }
 
 struct Block {
@@ -80,22 +61,18 @@ Block MakeBlock(Transform& panel, GameBuyPanel* screen, const char* name, const 
     b.root = S::Stretched(panel, name);
     Transform& r = b.root->transform();
 
-    Object* well = S::Element(r, "Well", kWell, {0.5f, 0.5f}, {0, kWellY});
-    auto* wi = well->AddComponent<Image>();
-    wi->sprite = S::UISprite("well");
-    wi->type = Image::Type::Sliced;
-    wi->raycastTarget = false;
+    StoreWidgets::Well(r, kWell, kWellY);
 
     S::Icon(r, "Icon", icon, kIconSize)->transform().setLocalPosition({kIconX, kWellY + 30, 0});
     b.amount = S::Label(r, "Amount", amount, S::TextRole::Title, S::kInk, TextAnchor::MiddleCenter, {kIconSize + 48, 64});
-    b.amount->transform().setLocalPosition({kIconX, kWellY - 112, 0});
+    b.amount->transform().setLocalPosition({kIconX, kWellY - 124, 0});
 
     const float top = kWellY + kWell.y / 2;
-    Text* title = columnLabel(r, "Name", {}, S::TextRole::Title, S::kInk, TextAnchor::MiddleLeft, kTextLeft, kTextWidth,
+    Text* title = ColumnLabel(r, "Name", {}, S::TextRole::Title, S::kInk, TextAnchor::MiddleLeft, kTextLeft, kTextWidth,
                               top - S::kSpaceM - 36, 72);
-    keyed(title, nameKey);
+    Keyed(title, nameKey);
     if (tipKey)
-        keyed(columnLabel(r, "Tip", {}, S::TextRole::Caption, S::kMuted, TextAnchor::UpperLeft, kTextLeft, kTextWidth,
+        Keyed(ColumnLabel(r, "Tip", {}, S::TextRole::Caption, S::kMuted, TextAnchor::UpperLeft, kTextLeft, kTextWidth,
                           top - S::kSpaceM - 72 - S::kSpaceXS - 44, 88),
               tipKey);
 
@@ -106,14 +83,14 @@ Block MakeBlock(Transform& panel, GameBuyPanel* screen, const char* name, const 
         b.price = price.value;
         b.price->gameObject().setName("Gold");
 
-        Button* buy = keyedButton(r, "OnBtnGoldBuy", S::ButtonKind::Primary, "sdbuy", "coin");
+        Button* buy = KeyedButton(r, "OnBtnGoldBuy", S::ButtonKind::Primary, "sdbuy", "coin");
         buy->transform().setLocalPosition({-(S::kButtonWidth + S::kSpaceM) / 2, kKeysY, 0});
         wire(buy, screen, &GameBuyPanel::OnBtnGoldBuy);
-        Button* ads = keyedButton(r, "OnBtnAdsBuy", S::ButtonKind::Secondary, "sdfree", "video");
+        Button* ads = KeyedButton(r, "OnBtnAdsBuy", S::ButtonKind::Secondary, "sdfree", "video");
         ads->transform().setLocalPosition({(S::kButtonWidth + S::kSpaceM) / 2, kKeysY, 0});
         wire(ads, screen, &GameBuyPanel::OnBtnAdsBuy);
     } else {
-        Button* ads = keyedButton(r, "OnBtnAdsBuy", S::ButtonKind::Secondary, "sdfreeget", "video",
+        Button* ads = KeyedButton(r, "OnBtnAdsBuy", S::ButtonKind::Secondary, "sdfreeget", "video",
                                   {S::kButtonWideWidth, S::kButtonHeight});
         ads->transform().setLocalPosition({0, kKeysY, 0});
         wire(ads, screen, &GameBuyPanel::OnBtnAdsBuy);
@@ -128,7 +105,7 @@ engine::Object* BuildGameBuyPanel(engine::Transform& canvas) {
     S::ModalParts m = S::Modal(canvas, "GameBuyPanel", kPanel, GameLevelConfigQuib::Getlanguage("sdtitle"));
     auto* p = m.root->AddComponent<GameBuyPanel>();
     Transform& panel = m.panel->transform();
-    p->uTitle = keyed(panel.Find("Title/Text")->gameObject().GetComponent<Text>(), "sdtitle");
+    p->uTitle = Keyed(panel.Find("Title/Text")->gameObject().GetComponent<Text>(), "sdtitle");
 
     Button* close = S::IconButton(panel, "OnBtnClose", S::ButtonKind::Danger, "close", S::kMinTouch);
     close->transform().setLocalPosition(
@@ -179,10 +156,10 @@ engine::Object* BuildGameBuyPanel(engine::Transform& canvas) {
     constexpr float kRow = 56;
     for (int i = 0; i < 2; ++i) {
         const float y = rowsTop - kRow / 2 - static_cast<float>(i) * kRow;
-        keyed(columnLabel(l, i == 0 ? "CountName" : "TimeName", {}, S::TextRole::Body, S::kMuted,
+        Keyed(ColumnLabel(l, i == 0 ? "CountName" : "TimeName", {}, S::TextRole::Body, S::kMuted,
                           TextAnchor::MiddleLeft, kTextLeft, kRowLabel, y, kRow),
               i == 0 ? "sdhpnow" : "sdhpnext");
-        Text* value = columnLabel(l, i == 0 ? "uiCount" : "uTihp", i == 0 ? "0" : "00:00", S::TextRole::Number,
+        Text* value = ColumnLabel(l, i == 0 ? "uiCount" : "uTihp", i == 0 ? "0" : "00:00", S::TextRole::Number,
                                   S::kInk, TextAnchor::MiddleLeft, kTextLeft + kRowLabel + S::kSpaceS,
                                   kTextWidth - kRowLabel - S::kSpaceS, y, kRow);
         if (i == 0) p->uiCount = value;

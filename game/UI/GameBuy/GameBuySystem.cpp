@@ -11,6 +11,7 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Tools/UITextString.h"
+#include "game/UI/GameBuy/StoreWidgets.h"
 #include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameInit/GameInitSystem.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
@@ -143,6 +144,7 @@ void GameBuyPanel::InitUI() {
     }
     // 6.
     ReflushGoldAndHP();
+    StoreWidgets::CentreKeys(gameObject());
 }
 
 void GameBuyPanel::HideView() {

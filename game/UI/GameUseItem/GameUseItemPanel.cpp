@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Config/GameLevelConfigQuib.h"
-#include "game/Tools/UITextString.h"
+#include "game/UI/GameBuy/StoreWidgets.h"
 #include "game/UI/GameUseItem/GameUseItemSystem.h"
 #include "game/UI/ScreenBuild.h"
 #include "game/UI/Style/UIStyle.h"
@@ -30,24 +30,13 @@ constexpr float kTextWidth = kInner / 2 - S::kSpaceL - kTextLeft;
 constexpr float kKeyY = kWellY - kWell.y / 2 - 40 - S::kButtonHeight / 2;
 
 using Handler = void (GameUseItemPanel::*)();
+using StoreWidgets::ColumnLabel;
+using StoreWidgets::Keyed;
 
 void wire(Button* b, GameUseItemPanel* panel, Handler h) {
     b->onClick.AddListener([p = Ref<GameUseItemPanel>(panel), h] {
         if (GameUseItemPanel* up = p.get()) (up->*h)();
     });
-}
-
-Text* keyed(Text* label, const char* key) {
-    label->text = GameLevelConfigQuib::Getlanguage(key);
-    label->gameObject().AddComponent<UITextString>(key);
-    return label;
-}
-
-Text* columnLabel(Transform& parent, const char* name, S::TextRole role, Color colour, TextAnchor align, float left,
-                  float width, float y, float height) {
-    Text* t = S::Label(parent, name, {}, role, colour, align, {width, height});
-    t->transform().setLocalPosition({left + width / 2, y, 0});
-    return t;
 }
 
 struct Block {
@@ -62,38 +51,31 @@ Block MakeBlock(Transform& panel, GameUseItemPanel* screen, const char* name, co
     Block b;
     b.root = S::Stretched(panel, name);
     Transform& r = b.root->transform();
-    Object* well = S::Element(r, "Well", kWell, {0.5f, 0.5f}, {0, kWellY});
-    auto* wi = well->AddComponent<Image>();
-    wi->sprite = S::UISprite("well");
-    wi->type = Image::Type::Sliced;
-    wi->raycastTarget = false;
+    StoreWidgets::Well(r, kWell, kWellY);
     S::Icon(r, "Icon", icon, kIconSize)->transform().setLocalPosition({kIconX, kWellY, 0});
 
     const float top = kWellY + kWell.y / 2;
-    keyed(columnLabel(r, "Name", S::TextRole::Title, S::kInk, TextAnchor::MiddleLeft, kTextLeft, kTextWidth,
+    Keyed(ColumnLabel(r, "Name", {}, S::TextRole::Title, S::kInk, TextAnchor::MiddleLeft, kTextLeft, kTextWidth,
                       top - S::kSpaceM - 36, 72),
           nameKey);
-    keyed(columnLabel(r, "Tip", S::TextRole::Caption, S::kMuted, TextAnchor::UpperLeft, kTextLeft, kTextWidth,
+    Keyed(ColumnLabel(r, "Tip", {}, S::TextRole::Caption, S::kMuted, TextAnchor::UpperLeft, kTextLeft, kTextWidth,
                       top - S::kSpaceM - 72 - S::kSpaceXS - 44, 88),
           tipKey);
     // "Owned" and the count, along the well's foot.
     const float rowY = kWellY - kWell.y / 2 + S::kSpaceM + 28;
     constexpr float kOwnedWidth = 200;
-    keyed(columnLabel(r, "OwnedName", S::TextRole::Body, S::kMuted, TextAnchor::MiddleLeft, kTextLeft, kOwnedWidth,
+    Keyed(ColumnLabel(r, "OwnedName", {}, S::TextRole::Body, S::kMuted, TextAnchor::MiddleLeft, kTextLeft, kOwnedWidth,
                       rowY, 56),
           "djowned");
-    b.count = columnLabel(r, "Count", S::TextRole::Number, S::kInk, TextAnchor::MiddleLeft,
+    b.count = ColumnLabel(r, "Count", {}, S::TextRole::Number, S::kInk, TextAnchor::MiddleLeft,
                           kTextLeft + kOwnedWidth + S::kSpaceS, kTextWidth - kOwnedWidth - S::kSpaceS, rowY, 56);
 
     const Vec2 wide{S::kButtonWideWidth, S::kButtonHeight};
-    Button* u = S::MakeButton(r, useName, S::ButtonKind::Primary, GameLevelConfigQuib::Getlanguage("djuse"), icon, wide);
-    u->transform().Find("Content/Text")->gameObject().AddComponent<UITextString>("djuse");
+    Button* u = StoreWidgets::KeyedButton(r, useName, S::ButtonKind::Primary, "djuse", icon, wide);
     u->transform().setLocalPosition({0, kKeyY, 0});
     wire(u, screen, use);
     b.use = &u->gameObject();
-    Button* a =
-        S::MakeButton(r, adsName, S::ButtonKind::Secondary, GameLevelConfigQuib::Getlanguage("djfree"), "video", wide);
-    a->transform().Find("Content/Text")->gameObject().AddComponent<UITextString>("djfree");
+    Button* a = StoreWidgets::KeyedButton(r, adsName, S::ButtonKind::Secondary, "djfree", "video", wide);
     a->transform().setLocalPosition({0, kKeyY, 0});
     wire(a, screen, ads);
     b.ads = &a->gameObject();
@@ -107,14 +89,14 @@ engine::Object* BuildGameUseItemPanel(engine::Transform& canvas) {
     S::ModalParts m = S::Modal(canvas, "GameUseItemPanel", kPanel, GameLevelConfigQuib::Getlanguage("djtitle"));
     auto* p = m.root->AddComponent<GameUseItemPanel>();
     Transform& panel = m.panel->transform();
-    keyed(panel.Find("Title/Text")->gameObject().GetComponent<Text>(), "djtitle");
+    Keyed(panel.Find("Title/Text")->gameObject().GetComponent<Text>(), "djtitle");
 
     Button* close = S::IconButton(panel, "OnBtnClose", S::ButtonKind::Danger, "close", S::kMinTouch);
     close->transform().setLocalPosition(
         {kPanel.x / 2 - S::kSpaceM - S::kMinTouch / 2, kTop - S::kSpaceM - S::kMinTouch / 2, 0});
     wire(close, p, &GameUseItemPanel::OnBtnClose);
 
-    keyed(S::Label(panel, "Text", {}, S::TextRole::Body, S::kInk, TextAnchor::MiddleCenter, {kInner, 96}), "djshuoming")
+    Keyed(S::Label(panel, "Text", {}, S::TextRole::Body, S::kInk, TextAnchor::MiddleCenter, {kInner, 96}), "djshuoming")
         ->transform()
         .setLocalPosition({0, kLineY, 0});
 

@@ -7,6 +7,7 @@
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/GameMgr.h"
+#include "game/UI/GameBuy/StoreWidgets.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/Style/UIStyle.h"
 
@@ -51,6 +52,7 @@ void GameUseItemPanel::InitUI() {
         show(uXiChengQi, true);
         showControls(uXiAds, uXiUse, uXiCount, cfg->GameItemDTwo);
     }
+    StoreWidgets::CentreKeys(gameObject());
 }
 
 // Before the first move the level screen's slots refuse a pick, so then using only closes the
