@@ -2,7 +2,7 @@
 // with gold or an advert, the caller's callback, the life offer at full lives and its way home,
 // the offer's arming by a lost level and its controls; and their screenshots (<build>/screens/;
 // with TW_SCREENS_OUT set, also there:
-//   TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter='StoreTest.Screenshots').
+//   TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter='StoreTest.*Screenshots').
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -491,7 +491,7 @@ TEST_F(StoreTest, WithTheTutorialOpenTheOfferPicksTheBoosterForTheBoard) {
 
 // ---- screenshots ----
 
-TEST_F(StoreTest, Screenshots) {
+TEST_F(StoreTest, StoreAndOfferScreenshots) {
     std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
     if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
     for (const auto& d : outs) fs::create_directories(d);
