@@ -328,7 +328,9 @@ TEST_F(StoreTest, ClosingTheLifeOfferWithoutALifeGoesHome) {
         EXPECT_FALSE(GameCostSystem::Instance().IsOpen());
         EXPECT_EQ(GameInitSystem::Instance().IsOpen(), c.home);
         EXPECT_EQ(GameLevelSystem::Instance().IsOpen(), !c.home);
-        if (under == "result") EXPECT_FALSE(map->LevObj) << "the board is cleared";
+        if (under == "result") {
+            EXPECT_FALSE(map->LevObj) << "the board is cleared";
+        }
         EXPECT_EQ(callbacks, 0);
     }
     // Another kind closed over the result screen leaves it where it is.
@@ -387,7 +389,9 @@ TEST_F(StoreTest, TheOfferOpensOnlyAtTheStartRightAfterTheFirstLoss) {
         cfg->GamefaillevelCount = c.count;
         OpenLevel(c.level);
         EXPECT_EQ(GameUseItemSystem::Instance().IsOpen(), c.offer);
-        if (c.offer) EXPECT_EQ(static_cast<int>(cfg->GamefaillevelCount), 2) << "shown: not again";
+        if (c.offer) {
+            EXPECT_EQ(static_cast<int>(cfg->GamefaillevelCount), 2) << "shown: not again";
+        }
     }
     // The start after the offer has shown, with the level lost again: no second offer.
     GameUseItemSystem::Instance().CloseView();
