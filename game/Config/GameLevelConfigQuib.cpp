@@ -209,6 +209,28 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         // ---- result, revival, life cost ----
 
         // ---- store, booster offer ----
+        {"sdtitle", {"道具商店", "Boosters"}},
+        {"sdtitlehp", {"补充体力", "Get a Life"}},
+        {"sdtitlegold", {"免费金币", "Free Gold"}},
+        {"sdclock", {"时钟", "Clock"}},
+        {"sdclocktip", {"每个时钟让本关多出 20 秒", "Each clock adds 20 seconds to the level"}},
+        {"sdhammer", {"锤子", "Hammer"}},
+        {"sdhammertip", {"敲掉方块的一层阻碍，或把它砸碎", "Knocks one lock off a block, or shatters it"}},
+        {"sdhairdryer", {"吹风机", "Hairdryer"}},
+        {"sdhairdryertip", {"同色方块各去一层阻碍，或被吹走", "Every block of one colour loses a lock, or flies off"}},
+        {"sdgold", {"金币", "Gold"}},
+        {"sdgoldtip", {"看一段视频，免费领取金币", "Watch a short video for free gold"}},
+        {"sdhp", {"体力", "Life"}},
+        {"sdhpnow", {"当前体力", "Lives now"}},
+        {"sdhpnext", {"下次恢复", "Next life in"}},
+        {"sdbuy", {"购买", "BUY"}},
+        {"sdfree", {"免费", "FREE"}},
+        {"sdfreeget", {"免费领取", "GET FREE"}},
+        {"djtitle", {"道具助力", "Need a Hand?"}},
+        {"djshuoming", {"这关有点难？带上道具再试一次！", "Tough level? Take a booster along this time!"}},
+        {"djuse", {"使用", "USE"}},
+        {"djfree", {"免费获取", "GET FREE"}},
+        {"djowned", {"拥有", "Owned"}},
 
         // ---- gold screen ----
 

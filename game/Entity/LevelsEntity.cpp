@@ -98,7 +98,8 @@ void LevelsEntity::InitLevel(std::unique_ptr<LevelConfig> levelConfig) {
         }
         break;
     }
-    // Booster offer after a failure of this level.
+    // Booster offer after a failure of this level (the first loss arms it).
+    if (auto* gc = GameConfig::Instance()) GameUseItemSystem::ArmAfterLoss(*gc, lv);
     if (auto* gc = GameConfig::Instance();
         gc && gc->Gamefaillevel == lv && gc->GamefaillevelCount == 1 && lv > 16) {
         gc->GamefaillevelCount += 1;
