@@ -14,7 +14,7 @@ namespace P = ScreenParts;
 
 namespace {
 
-constexpr Vec2 kPanel{840, 820};
+constexpr Vec2 kPanel{840, 700};
 constexpr float kInner = kPanel.x - 2 * S::kPanelPadding;
 constexpr float kFoot = S::kPanelPadding + S::kPanelLip;
 constexpr Vec2 kKey{(kInner - S::kSpaceM) / 2, S::kButtonHeight};
@@ -31,7 +31,7 @@ engine::Object* BuildGameCosePanel(engine::Transform& canvas) {
     Text* lv = S::Label(t, "uLv", "", S::TextRole::Headline, S::kInk, TextAnchor::MiddleCenter, {kInner, 104});
     lv->transform().setLocalPosition({0, top - 140, 0});
     p->uLv = lv;
-    P::LifeLost(t, "uLife", "likaitishi", {kInner, 208})->transform().setLocalPosition({0, top - 330, 0});
+    P::LifeLost(t, "uLife", "likaitishi", {kInner, 208})->transform().setLocalPosition({0, top - 340, 0});
 
     const float keysY = bottom + kFoot + S::kButtonHeight / 2;
     const float keyX = (kKey.x + S::kSpaceM) / 2;

@@ -60,7 +60,7 @@ engine::Object* BuildGameOverPanel(engine::Transform& canvas) {
     Object* rays = S::Element(effect->transform(), "Rays", {1240, 1240});
     auto* raysImg = rays->AddComponent<Image>();
     raysImg->sprite = S::UISprite("win_rays");
-    raysImg->color = Color{S::kGold.r, S::kGold.g, S::kGold.b, 0.28f};
+    raysImg->color = Color{S::kGold.r, S::kGold.g, S::kGold.b, 0.2f};
     raysImg->raycastTarget = false;
     const struct {
         Vec2 at;
