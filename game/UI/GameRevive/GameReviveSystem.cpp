@@ -74,6 +74,10 @@ void GameRevivePanel::OnBtnClose() {
             sys.showType = 0;
             // The result screen opens when the explosion has played.
             bomb->PlayBoomAnimEffect();
+        } else {
+            // The bomb's block is gone with nothing left to explode: the loss shows at once.
+            sys.showType = 0;
+            GameOverSystem::Instance().ShowView();
         }
     }
     sys.CloseView();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -41,6 +42,12 @@ protected:
         GameTestEnv::SetUp();
         fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
         Screen::SetSize(1080, 1920);
+        Input::Reset();
+        Input::Attach(*scene);
+    }
+    void TearDown() override {
+        Input::Reset();
+        GameTestEnv::TearDown();
     }
 
     void Start() {
@@ -99,6 +106,16 @@ protected:
         return nullptr;
     }
     static bool on(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
+    // A real tap on a key, through the pointer and the canvas's hit test.
+    void tap(Button* b) {
+        Vec2 c[4];
+        b->GetComponent<RectTransform>()->GetScreenCorners(c);
+        const Vec2 at = (c[0] + c[2]) * 0.5f;
+        Input::PointerDown(at);
+        Frames(1);
+        Input::PointerUp(at);
+        Frames(1);
+    }
     Canvas* canvas() const { return over->uCanvas->GetComponent<Canvas>(); }
 };
 
@@ -134,8 +151,7 @@ TEST_F(ResultScreens, WinAdvancesAtOnceAndPaysOnlyOnCollecting) {
         Seconds(1.05);
         ASSERT_TRUE(on(over->uiWinBtn));
 
-        key(over, "OnBtnComplete")->Click();
-        Frames(1);
+        tap(key(over, "OnBtnComplete"));  // the pointer still reaches the canvas in the camera pass
         EXPECT_EQ(cfg->GamelevelGold, 140);
         EXPECT_FALSE(GameOverSystem::Instance().IsOpen());
         EXPECT_EQ(canvas()->renderMode, RenderMode::ScreenSpaceOverlay);
