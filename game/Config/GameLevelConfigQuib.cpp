@@ -207,6 +207,17 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"lvhairdryertip", {"点方块：同色方块各去一层阻碍或被吹走", "Tap a block: each block of its colour loses one lock, or flies off"}},
 
         // ---- result, revival, life cost ----
+        {"jieguoguoguan", {"恭喜过关", "LEVEL CLEAR!"}},
+        {"jieguojiangli", {"过关奖励", "Reward"}},
+        {"jieguolingqu", {"领取", "COLLECT"}},
+        {"jieguoshiming", {"失去 1 点生命值", "You lost 1 life"}},
+        {"fuhuoshijiandao", {"时间到！", "Time's Up!"}},
+        {"fuhuozhadan", {"炸弹爆炸了！", "Boom!"}},
+        {"fuhuoshijiantishi", {"复活后再给你 20 秒", "Revive to get 20 more seconds"}},
+        {"fuhuozhadantishi", {"复活后炸弹重新倒数 21 秒", "Revive and the bomb counts 21 seconds again"}},
+        {"chongwanbiaoti", {"重新挑战", "Replay"}},
+        {"chongwanqueding", {"重新挑战", "REPLAY"}},
+        {"quxiao", {"取消", "CANCEL"}},
 
         // ---- store, booster offer ----
         {"sdtitle", {"道具商店", "Boosters"}},

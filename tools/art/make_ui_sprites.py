@@ -521,6 +521,48 @@ def make_level_art(w):
               ("fill", rounded_poly_cmds(head, 4), {})])
     w.save("ui/icons/replay.svg", s)
 
+# ---------------------------------------------------------------- result and revival screens
+
+
+def make_result_art(w):
+    """The result and revival screens' own pieces: the win title's gold band (the title ribbon's
+    shape), the rays behind it (white, tinted and faded by the screen), and the bomb icon."""
+    h, r = 176, 56
+    s = SlicedSvg(h + 48, h, (r + 4, r + 14, r + 4, r + 4))
+    s.path(rrect(0, 0, h + 48, h, r), fill=GOLD_DARK)
+    s.path(rrect(0, 0, h + 48, h - 12, r), fill=GOLD_LIGHT)
+    s.path(rrect(0, 6, h + 48, h - 20, r - 4), fill=GOLD)
+    w.save("ui/band_gold.svg", s)
+
+    # Sixteen wedges from the centre, narrow at the middle so the centre stays calm.
+    n = 512
+    c = n / 2
+    s = Svg(n, n)
+    for k in range(16):
+        a = math.radians(k * 360 / 16)
+        half = math.radians(360 / 16 * 0.28)
+        far = c * 1.0
+        pts = [(c + 18 * math.cos(a), c + 18 * math.sin(a)),
+               (c + far * math.cos(a - half), c + far * math.sin(a - half)),
+               (c + far * math.cos(a + half), c + far * math.sin(a + half))]
+        s.polygon(pts, WHITE)
+    w.save("ui/win_rays.svg", s)
+
+    # bomb: a round ink body with a highlight, a steel cap, a fuse and its spark
+    s = icon_svg()
+    body = circle_cmds(58, 72, 42)
+    cap = transform(rrect(-14, -10, 28, 20, 5), affine(1, 40, 86, 38))
+    outlined(s, [body, cap])
+    s.path(body, fill=NAVY)
+    s.circle(58, 72, 36, NAVY_BAND)
+    s.path(transform(rrect(-6, -14, 12, 28, 6), affine(1, 40, 40, 54)), fill=NAVY_EDGE)
+    s.path(cap, fill=STEEL)
+    s.path([("M", 92, 32), ("C", 98, 22, 106, 22, 110, 16)], fill="none", stroke=WOOD_DARK, stroke_width=6,
+           stroke_linecap="round")
+    s.path(rounded_poly_cmds(star_points(112, 14, 13, 5, n=6), 1.5), fill=GOLD)
+    s.circle(112, 14, 4, WHITE)
+    w.save("ui/icons/bomb.svg", s)
+
 # ---------------------------------------------------------------- background
 
 
@@ -577,6 +619,7 @@ def main():
     make_glyph_icons(w)
     make_home_art(w)
     make_level_art(w)
+    make_result_art(w)
     make_background(w)
     print(f"wrote {len(w.files)} SVG files under {out / 'ui'}")
     if args.check:

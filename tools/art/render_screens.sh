@@ -1,13 +1,19 @@
 #!/bin/sh
 # Renders every screen, in Chinese and English, into docs/screens/ (the pictures the README
-# shows): the style sheet, the start-up screens, the home and rank pages, the level screen, the
-# store and the booster offer.
-# The tests that check the layouts draw them; TW_SCREENS_OUT tells them where to keep a copy.
+# shows). The tests that check the layouts draw them; TW_SCREENS_OUT tells them where to keep a
+# copy. One test filter a line: a new screen's test adds its own.
 set -e
 cd "$(dirname "$0")/../.."
 make build JOBS="${JOBS:-4}" >/dev/null
 out="$PWD/docs/screens"
 TW_STYLE_SHEET_OUT="$out" ./build/test_game_UI --gtest_filter='Style.Sheet*' >/dev/null
-TW_SCREENS_OUT="$out" ./build/test_game_UI \
-  --gtest_filter='StartupScreens.TheScreens*:HomeScreenTest.Pages*:LevelScreen*Screenshots:StoreTest.*Screenshots' >/dev/null
+filters=$(tr '\n' ':' <<'LIST'
+StartupScreens.TheScreens*
+HomeScreenTest.Pages*
+LevelScreen*Screenshots
+StoreTest.*Screenshots
+ResultScreens.*Screenshots
+LIST
+)
+TW_SCREENS_OUT="$out" ./build/test_game_UI --gtest_filter="$filters" >/dev/null
 ls "$out"/*.png | wc -l | xargs echo "pictures in docs/screens:"
