@@ -2,6 +2,7 @@
 // A fresh game world for one test: its own scene, an in-memory profile, a scripted platform,
 // an assets folder of the test's own, clean screen controllers and a fixed clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,8 @@ protected:
         platform = p.get();
         engine::Platform::Use(std::move(p));
         assets = std::filesystem::path(::testing::TempDir()) /
-                 ("tw-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("tw-assets-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(assets);
         std::filesystem::create_directories(assets / "Config");
         engine::Resources::SetRoot(assets.string());
