@@ -244,6 +244,14 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"djowned", {"拥有", "Owned"}},
 
         // ---- gold screen ----
+        {"paytitle", {"获取金币", "Get Gold"}},
+        {"payyongtu", {"金币可以购买道具、体力和复活", "Spend gold on boosters, lives and revivals"}},
+        {"payadsgold", {"看广告领取，每天3次", "Watch an ad for free gold, 3 a day"}},
+        {"payget", {"领取", "GET"}},
+        {"payhp", {"补充体力", "Refill Lives"}},
+        {"payhpprice", {"450金币购买1点体力", "1 life for 450 gold"}},
+        {"paybuy", {"购买", "BUY"}},
+        {"payhpinfo", {"每30分钟恢复1点体力，最多5点", "A life comes back every 30 minutes, up to 5"}},
 
         // ---- pause, settings ----
 

@@ -13,6 +13,7 @@ HomeScreenTest.Pages*
 LevelScreen*Screenshots
 StoreTest.*Screenshots
 ResultScreens.*Screenshots
+GoldScreenTest.Screenshots
 LIST
 )
 TW_SCREENS_OUT="$out" ./build/test_game_UI --gtest_filter="$filters" >/dev/null
