@@ -24,6 +24,7 @@ using ClockHoldingScreens =
 // A bomb's countdown skips a second that ends while one of these is open.
 using BombHoldingScreens = ScreenSet<GameBuySystem, GameCostSystem, GamePauseSystem, GamePaySystem, GameReviveSystem>;
 
-// The board takes no touch while one of these is open.
+// The board takes no touch while one of these is open. The gold screen is among them: opened as
+// a window over the level, its backdrop would otherwise let a finger pick up a block beneath.
 using TouchBlockingScreens = ScreenSet<GamePauseSystem, GameCostSystem, GameBuySystem, GameOverSystem, GameGuideSystem,
-                                       GameReviveSystem, GameUseItemSystem>;
+                                       GameReviveSystem, GameUseItemSystem, GamePaySystem>;

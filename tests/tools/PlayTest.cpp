@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "game/Mgr/GameConfig.h"
+#include "game/UI/GamePause/GamePauseSystem.h"
+#include "game/UI/GamePay/GamePaySystem.h"
 #include "tests/tools/PlayWorld.h"
 
 using engine::Ref;
@@ -240,3 +242,27 @@ TEST_F(Play, NestedChildComesOutAtItsCarriersCellAndCanBePicked) {
 }
 
 }  // namespace
+
+// A screen over the board takes the finger: a block beneath is not picked up, and once the
+// screen closes the same press takes it. The gold screen counts too (it opens as a window over a
+// level).
+TEST_F(Play, ScreensOverTheBoardKeepTheFingerOffIt) {
+    Load("slide");
+    Ref<ShapeEntity> c = BlockAt({0, 0});
+    ASSERT_TRUE(c);
+    Bind<GamePaySystem>("GamePay");
+    Bind<GamePauseSystem>("GamePause");
+    for (auto open : {+[] { GamePaySystem::Instance().ShowView(); }, +[] { GamePauseSystem::Instance().ShowView(); }}) {
+        open();
+        world->Down({0, 0});
+        world->Frames(2);
+        EXPECT_EQ(board().uiTouchShape, nullptr);
+        world->Up();
+        world->Frames(2);
+        GamePaySystem::Instance().CloseView();
+        GamePauseSystem::Instance().CloseView();
+    }
+    world->Down({0, 0});
+    world->Frames(2);
+    EXPECT_EQ(board().uiTouchShape.get(), c.get());
+}
