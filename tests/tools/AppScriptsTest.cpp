@@ -19,6 +19,10 @@ struct AppScript {
     std::map<std::string, int> profile;  // stored before the start, by their stored names
 };
 
+// A returning player on level 1 with 2000 gold, the hammer's slot unlocked and empty.
+const std::map<std::string, int> kPlayer{{"ysxy", 1},          {"hw_firstgame", 1},   {"hw_gamelevel", 1},
+                                         {"hw_levelHP", 5},    {"hw_levelGold", 2000}, {"hw_ItemDOneLock", 1}};
+
 class AppScripts : public ::testing::TestWithParam<AppScript> {
 protected:
     void TearDown() override { engine::Settings::ClearOverrides(); }
@@ -46,7 +50,10 @@ TEST_P(AppScripts, ReachWhatTheyExpect) {
 INSTANTIATE_TEST_SUITE_P(Game, AppScripts,
                          ::testing::Values(AppScript{"new_profile", {}}, AppScript{"signin_fails_first", {}},
                                            AppScript{"returning_player",
-                                                     {{"ysxy", 1}, {"hw_firstgame", 1}, {"hw_gamelevel", 3}, {"hw_levelHP", 5}}}),
+                                                     {{"ysxy", 1}, {"hw_firstgame", 1}, {"hw_gamelevel", 3}, {"hw_levelHP", 5}}},
+                                           AppScript{"timeout_revive_giveup_retry", kPlayer},
+                                           AppScript{"win_collect_next", kPlayer},
+                                           AppScript{"store_hammer", kPlayer}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
