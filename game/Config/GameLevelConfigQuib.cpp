@@ -213,6 +213,8 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         // ---- gold screen ----
 
         // ---- pause, settings ----
+        {"yuyan", {"语言", "Language"}},
+        {"yuyanming", {"中文", "English"}},
 
         // ---- tutorials ----
     };
