@@ -94,7 +94,7 @@ void fragments(Object& root) {
     for (const Chip& c : kChips) {
         Object* chip = NewObject("Chip", &root.transform());
         Transform& t = chip->transform();
-        t.setLocalScale({0.8f, 0.8f, 1});
+        t.setLocalScale({1.1f, 1.1f, 1});
         SpriteRenderer* r = addSprite(*chip, "sprites/guide/suikuai_chip" + std::to_string(c.art), kOrderChips);
         const float a = c.heading * 3.14159265f / 180;
         const Vec3 out{c.reach * std::cos(a), c.reach * std::sin(a) + 0.25f, 0};
