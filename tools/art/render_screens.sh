@@ -9,5 +9,5 @@ make build JOBS="${JOBS:-4}" >/dev/null
 out="$PWD/docs/screens"
 TW_STYLE_SHEET_OUT="$out" ./build/test_game_UI --gtest_filter='Style.Sheet*' >/dev/null
 TW_SCREENS_OUT="$out" ./build/test_game_UI \
-  --gtest_filter='StartupScreens.TheScreens*:HomeScreenTest.Pages*:LevelScreen*Screenshots:PauseTest.Screenshots' >/dev/null
+  --gtest_filter='StartupScreens.TheScreens*:HomeScreenTest.Pages*:LevelScreen*Screenshots:PauseTest.*Screenshots' >/dev/null
 ls "$out"/*.png | wc -l | xargs echo "pictures in docs/screens:"

@@ -2,7 +2,7 @@
 // with a real board: continue, home before and after the first move, skipping for an advert, the
 // switches and the language; the hammer's swing and fragments on a struck block; and the screens'
 // pictures (<build>/screens/; with TW_SCREENS_OUT set, also there:
-//   TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter="Pause*Screenshots").
+//   TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter="PauseTest.*Screenshots").
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -372,7 +372,7 @@ TEST_F(PauseTest, HammerSwingsOntoTheBlockAndLeavesFragments) {
     EXPECT_FALSE(Log::Contains("sprites/guide", Log::Level::Error));
 }
 
-TEST_F(PauseTest, Screenshots) {
+TEST_F(PauseTest, PauseAndSettingsScreenshots) {
     std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
     if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
     for (const auto& d : outs) fs::create_directories(d);
