@@ -9,8 +9,13 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 #include "engine/app/NativeWindow.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,6 +72,38 @@ struct SdlSession {
     SdlSession& operator=(const SdlSession&) = delete;
 };
 
+// Taken while the program's statics are made, before main: the start of the run as the program
+// itself sees it.
+const Clock::time_point gLoaded = Clock::now();
+
+// Milliseconds since the kernel started this process (its start time in /proc, in clock ticks
+// since boot, against the boot clock); negative where that cannot be read.
+double msSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');  // the command name may hold spaces and brackets
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Field 3 (the state) comes first; the start time is field 22.
+    for (int i = 3; i < 22 && (fields >> field); ++i) {
+    }
+    unsigned long long ticks = 0;
+    timespec now{};
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    if (!(fields >> ticks) || perSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double started = static_cast<double>(ticks) / static_cast<double>(perSecond);
+    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started) * 1000.0;
+}
+
+// The sound device for a windowed run, closed before SDL quits. Without one the run is silent.
+struct AudioSession {
+    AudioSession() { Audio::OpenDevice(); }
+    ~AudioSession() { Audio::CloseDevice(); }
+    AudioSession(const AudioSession&) = delete;
+    AudioSession& operator=(const AudioSession&) = delete;
+};
+
 // How long a window mode the window system has not carried out may last before it is given up.
 constexpr double kModeGrantSeconds = 0.4;
 
@@ -93,6 +130,7 @@ struct App::Impl {
         paused = p;
         Log::Info("{}", p ? "application paused (in the background)" : "application resumed");
         scene.SendApplicationPause(p);
+        Audio::PauseDevice(p);
     }
 };
 
@@ -282,6 +320,7 @@ int App::RunWindowed(Scene& scene) {
                    SDL_GetError());
         return 1;
     }
+    AudioSession audioSession;
 
     bool fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(kFullscreenKey) != 0;
     // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the
@@ -397,6 +436,7 @@ int App::RunWindowed(Scene& scene) {
                      ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                       (e.key.keysym.mod & KMOD_ALT))))
                     toggleFullscreen();
+                Input::HandleSDLEvent(e, drawable.ow, drawable.oh, drawable.ww, drawable.wh);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -429,6 +469,7 @@ int App::RunWindowed(Scene& scene) {
         return true;
     };
     bool shotFailed = false;
+    bool presentedOnce = false;
     auto last = Clock::now();
     auto deadline = last;
     double dt = framePeriod();
@@ -467,6 +508,11 @@ int App::RunWindowed(Scene& scene) {
             // Read back before presenting: after a present the back buffer's content is undefined.
             if (lastFrame && !I.opt.screenshot.empty()) shotFailed = !saveShot();
             renderer->Present();
+            if (!presentedOnce) {
+                presentedOnce = true;
+                Log::Info("first frame presented {:.0f} ms after process start ({:.0f} ms after the program was loaded)",
+                          msSinceProcessStart(), seconds(Clock::now() - gLoaded) * 1000.0);
+            }
         }
         if (lastFrame) break;
 

@@ -6,7 +6,7 @@
 //   if (auto code = app.Parse(argc, argv)) return *code;   // --help, --version, usage errors
 //   engine::Prefs::Use(engine::PreferenceStore::Open(app.PrefsPath()));
 //   engine::Scene scene;
-//   BuildStartupScene(scene);
+//   BuildGameScene(scene);
 //   return app.Run(scene);
 //
 // Windowed: an SDL window (resizable, HiDPI-aware) with an accelerated, vsynced renderer (software

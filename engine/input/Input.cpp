@@ -21,6 +21,8 @@ struct State {
     Vec2 pos{};
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    int backQueued = 0;  // presses not yet applied
+    bool backDown = false;
 };
 
 // The pointer of the current scene (a scene's input is its own).
@@ -39,14 +41,20 @@ bool Input::GetMouseButton(int b) { return b == 0 && st().held; }
 bool Input::GetMouseButtonUp(int b) { return b == 0 && st().up; }
 Vec2 Input::mousePosition() { return st().pos; }
 int Input::touchCount() { return st().held ? 1 : 0; }
+bool Input::GetKeyDown(Key k) { return k == Key::Back && st().backDown; }
 
 void Input::PointerDown(Vec2 p) { st().queue.push_back({Event::Down, p}); }
 void Input::PointerMove(Vec2 p) { st().queue.push_back({Event::Move, p}); }
 void Input::PointerUp(Vec2 p) { st().queue.push_back({Event::Up, p}); }
+void Input::KeyPress(Key k) {
+    if (k == Key::Back) ++st().backQueued;
+}
 
 void Input::BeginFrame() {
     auto& s = st();
     s.down = s.up = false;
+    s.backDown = s.backQueued > 0;
+    if (s.backDown) --s.backQueued;
     // Moves are applied up to and including the next press or release; that one ends the frame.
     while (s.head < s.queue.size()) {
         Event e = s.queue[s.head++];
@@ -86,6 +94,12 @@ void Input::HandleSDLEvent(const SDL_Event& e, int outW, int outH, int winW, int
         return Vec2{x * static_cast<float>(outW), static_cast<float>(outH) - y * static_cast<float>(outH)};
     };
     switch (e.type) {
+        case SDL_KEYDOWN:
+            // Android's back key arrives as AC_BACK; keyboards have Escape.
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK))
+                KeyPress(Key::Back);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 PointerDown(fromWindow(e.button.x, e.button.y));

@@ -48,6 +48,9 @@ public:
     const SpritePtr& currentSprite(const SpritePtr& own) const;
     // A click: runs the listeners when interactable (and active and enabled); returns whether it did.
     bool Click();
+    // Run before the listeners of every click in the current scene (a click sound, say); one hook
+    // per scene, an empty function removes it.
+    static void SetClickHook(std::function<void(Button&)> hook);
 
 protected:
     bool wantsUpdate() const override { return false; }

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Screen.h"
@@ -19,11 +20,30 @@ float Canvas::ScaleFor(Vec2 ref, float match, int w, int h) {
     return std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(match)));
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(referenceResolution, matchWidthOrHeight, Screen::width(), Screen::height()); }
+Canvas::Placement Canvas::PlaceFor(Vec2 ref, CanvasScaleMode mode, float match, int w, int h) {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (mode != CanvasScaleMode::KeepReferenceAspect || ref.x <= 0 || ref.y <= 0 || w <= 0 || h <= 0)
+        return {ScaleFor(ref, match, w, h), Rect(0, 0, std::max(fw, 0.0f), std::max(fh, 0.0f))};
+    // Compared as products, so an output of exactly the reference's aspect is never called wider.
+    if (fw * ref.y > fh * ref.x) {
+        const float s = fh / ref.y;
+        const float boxW = ref.x * s;
+        return {s, Rect((fw - boxW) * 0.5f, 0, boxW, fh)};
+    }
+    return {fw / ref.x, Rect(0, 0, fw, fh)};
+}
+
+float Canvas::scaleFactor() const {
+    return PlaceFor(referenceResolution, scaleMode, matchWidthOrHeight, Screen::width(), Screen::height()).scale;
+}
+
+Rect Canvas::screenRect() const {
+    return PlaceFor(referenceResolution, scaleMode, matchWidthOrHeight, Screen::width(), Screen::height()).rect;
+}
 
 Vec2 Canvas::size() const {
-    const float s = scaleFactor();
-    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+    const Placement p = PlaceFor(referenceResolution, scaleMode, matchWidthOrHeight, Screen::width(), Screen::height());
+    return {p.rect.width / p.scale, p.rect.height / p.scale};
 }
 
 bool Canvas::isRootCanvas() const {

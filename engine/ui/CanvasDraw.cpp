@@ -104,7 +104,10 @@ bool RectangleContainsScreenPoint(const RectTransform& rt, Vec2 screen) {
     return ScreenPointToLocalPointInRectangle(rt, screen, local) && rt.rect().Contains(local);
 }
 
-Vec2 ScreenToCanvas(const Canvas& c, Vec2 screen) { return screen / c.scaleFactor(); }
+Vec2 ScreenToCanvas(const Canvas& c, Vec2 screen) {
+    detail::Affine inv;
+    return detail::CanvasToScreen(c).inverse(inv) ? inv.apply(screen) : screen;
+}
 
 }  // namespace UI
 }  // namespace engine

@@ -1,9 +1,18 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Context.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+
+struct ClickHook {
+    std::function<void(Button&)> hook;
+};
+
+}  // namespace
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
@@ -45,8 +54,14 @@ const SpritePtr& Button::currentSprite(const SpritePtr& own) const {
 
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;
+    if (auto* h = gameObject().scene().context().Find<ClickHook>(); h && h->hook) {
+        auto hook = h->hook;  // a hook may replace itself
+        hook(*this);
+    }
     onClick.Invoke();
     return true;
 }
+
+void Button::SetClickHook(std::function<void(Button&)> hook) { Context::Current().Get<ClickHook>().hook = std::move(hook); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/detail/Layout.h"
 
@@ -54,8 +55,9 @@ bool FrameOf(const Object& o, Frame& out, Canvas*& root) {
 }
 
 Affine CanvasToScreen(const Canvas& c) {
-    const float s = c.scaleFactor();
-    return Affine::Scale(s, s);
+    const Canvas::Placement p = Canvas::PlaceFor(c.referenceResolution, c.scaleMode, c.matchWidthOrHeight,
+                                                 Screen::width(), Screen::height());
+    return Affine::Translate(p.rect.x, p.rect.y) * Affine::Scale(p.scale, p.scale);
 }
 
 }  // namespace detail

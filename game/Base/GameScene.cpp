@@ -1,102 +1,50 @@
 #include "game/Base/GameScene.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/GameMgr.h"
 #include "game/UI/ScreenBuild.h"
 #include "game/UI/Style/UIStyle.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Templates/GameTemplates.h"
+#include "game/Tools/GameAudio.h"
 #include "game/Tools/VibrationHelper.h"
 
 using namespace engine;
 
 namespace {
 
-Object* uiElement(Scene& scene, const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object* o = scene.CreateObject(name, &parent);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchor(anchor);
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(position);
-    return o;
+// Fills the window beside the portrait column with the sky, over whatever of the world lies
+// there. On a window no wider than the column the strips have no width and draw nothing.
+void buildSides(Scene& scene, const Canvas& column) {
+    // Matched to the height, as the column is on a wide window: the column is always
+    // reference-width units wide, centred.
+    Canvas* sides = UIStyle::MakeCanvas("SideCanvas", column.sortingOrder - 1);
+    sides->matchWidthOrHeight = 1;
+    const float half = UIStyle::kReference.x / 2;
+    auto strip = [&](const char* name, float x0, float x1, float pivotX) {
+        Object* o = scene.CreateObject(name, &sides->transform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = {x0, 0};
+        rt->anchorMax = {x1, 1};
+        rt->pivot = {pivotX, 0.5f};
+        rt->sizeDelta = {-half, 0};
+        rt->setAnchoredPosition({0, 0});
+        auto* img = o->AddComponent<Image>();
+        img->color = UIStyle::kSky;
+        img->raycastTarget = false;
+    };
+    strip("SideLeft", 0, 0.5f, 0);
+    strip("SideRight", 0.5f, 1, 1);
 }
 
 }  // namespace
-
-void BuildStartupScene(Scene& scene) {
-    auto* camera = scene.CreateObject("Main Camera")->AddComponent<Camera>();
-    camera->orthographicSize = 8;
-    camera->transform().setPosition({0, 0, -10});
-
-    // A few blocks, one cell = one world unit.
-    const auto cell = Sprite::RoundedRect({0.92f, 0.92f}, 0.14f);
-    struct Block {
-        Vec2 at;
-        Color color;
-    };
-    const Block blocks[] = {
-        {{-2, 4}, Color::FromBytes(232, 76, 61)},  {{-1, 4}, Color::FromBytes(232, 76, 61)},
-        {{1, 4}, Color::FromBytes(52, 152, 219)},  {{1, 3}, Color::FromBytes(52, 152, 219)},
-        {{-1, -3}, Color::FromBytes(46, 204, 113)}, {{0, -3}, Color::FromBytes(46, 204, 113)},
-        {{1, -3}, Color::FromBytes(241, 196, 15)},  {{2, -4}, Color::FromBytes(155, 89, 182)},
-    };
-    int n = 0;
-    for (const auto& b : blocks) {
-        auto* o = scene.CreateObject("Block " + std::to_string(++n));
-        o->transform().setPosition({b.at.x, b.at.y, 0});
-        auto* r = o->AddComponent<SpriteRenderer>();
-        r->sprite = cell;
-        r->color = b.color;
-    }
-
-    scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    Object* canvasObject = scene.CreateObject("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<RectTransform>()->Stretch();
-
-    Object* title = uiElement(scene, "Title", canvasObject->transform(), {0.5f, 1}, {0, -200}, {1000, 160});
-    auto* titleText = title->AddComponent<Text>();
-    titleText->text = "Tintway";
-    titleText->fontSize = 110;
-    titleText->bold = true;
-    titleText->alignment = TextAnchor::MiddleCenter;
-    titleText->raycastTarget = false;
-
-    Object* buttonObject = uiElement(scene, "Button", canvasObject->transform(), {0.5f, 0.5f}, {0, 0}, {620, 180});
-    auto* image = buttonObject->AddComponent<Image>();
-    image->sprite = Sprite::RoundedRect({6.2f, 1.8f}, 0.4f);
-    image->color = Color::FromBytes(255, 183, 77);
-    auto* button = buttonObject->AddComponent<Button>();
-
-    Object* labelObject = scene.CreateObject("Text", &buttonObject->transform());
-    labelObject->AddComponent<RectTransform>()->Stretch();
-    auto* label = labelObject->AddComponent<Text>();
-    label->text = "Play";
-    label->fontSize = 80;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = Color::FromBytes(60, 40, 20);
-    label->raycastTarget = false;
-
-    Ref<Text> labelRef(label);
-    button->onClick.AddListener([labelRef, clicks = 0]() mutable {
-        ++clicks;
-        Log::Info("start-up scene: button clicked ({})", clicks);
-        if (auto* t = labelRef.get()) t->text = "Clicked " + std::to_string(clicks);
-    });
-}
 
 void BuildBoardScene(Scene& scene) {
     RegisterGameTemplates();
@@ -112,6 +60,9 @@ void BuildGameScene(Scene& scene) {
     Scene::Use use(scene);
     BuildBoardScene(scene);
     Canvas* canvas = UIStyle::MakeCanvas("Canvas");
+    // The portrait layout stays a centred column on a wide window, never stretched.
+    canvas->scaleMode = CanvasScaleMode::KeepReferenceAspect;
+    buildSides(scene, *canvas);
     Transform& c = canvas->transform();
     auto* mgr = scene.CreateObject("GameMgr")->AddComponent<GameMgr>();
     // Children draw in order: the level screen's bar over the board, then the home screen, then
@@ -138,6 +89,7 @@ void BuildGameScene(Scene& scene) {
     bar->raycastTarget = false;
     mgr->uErrorlog = toast;
     mgr->txtErrorlog = UIStyle::Label(toast->transform(), "txtErrorlog", "", UIStyle::TextRole::Body, UIStyle::kOnDark);
+    GameAudio::Start();
 }
 
 bool StartBoardLevel(int n) {

@@ -1,14 +1,12 @@
 #pragma once
-// What the game shows when it starts. For now a small test scene: a camera, a few sprites and a
-// canvas with a button and a text; the game's screens replace it.
+// The scenes the game runs.
 namespace engine {
 class Scene;
 }
 
-void BuildStartupScene(engine::Scene& scene);
-
 // The game's start-up scene: the board's objects, GameMgr, the bridge, and the canvas with every
-// screen's panel (closed until GameMgr binds them and opens the splash and the home screen).
+// screen's panel (closed until GameMgr binds them and opens the splash and the home screen). On a
+// window wider than 9:16 the canvas is a centred portrait column with the sky beside it.
 void BuildGameScene(engine::Scene& scene);
 
 // A scene that holds one board: the camera, the profile, the level manager and the templates.

@@ -1,5 +1,6 @@
 #include "game/Entity/LevelsEntity.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -66,7 +67,10 @@ void LevelsEntity::InitLevel(std::unique_ptr<LevelConfig> levelConfig) {
     LevelConfig& cfg = *levelCfg;
     uiCamera = cam;
     cam->transform().setPosition({cfg.Width * 0.5f - 0.5f, cfg.CreameraPoint.Y().value_or(0), -30});
-    cam->orthographicSize = CameraSize(cfg.Width, cfg.Height, cfg.ID, cam->pixelWidth(), cam->pixelHeight());
+    // Framed for the portrait column: a window wider than 9:16 shows the board as the column
+    // does, with sky beside it, and the UI's column stays over it.
+    const int columnWidth = std::min(cam->pixelWidth(), cam->pixelHeight() * 9 / 16);
+    cam->orthographicSize = CameraSize(cfg.Width, cfg.Height, cfg.ID, columnWidth, cam->pixelHeight());
     chackWin = false;
     gameRunTime = cfg.RunTime;
 

@@ -16,6 +16,7 @@
 #include "game/Entity/WallEntity.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/MapMgr.h"
+#include "game/Tools/GameAudio.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/GameOver/GameOverSystem.h"
 
@@ -178,6 +179,7 @@ void LevelsEntity::ChackChildShape() {
     }
     if (!chackWin) {
         chackWin = true;
+        GameAudio::Play("win");
         RestartCoroutine(winCoro, WiteLoadShowOver());
     }
 }

@@ -13,6 +13,7 @@
 #include "game/Entity/ShapeEntity.h"
 #include "game/Entity/WallEntity.h"
 #include "game/Mgr/GameConfig.h"
+#include "game/Tools/GameAudio.h"
 #include "game/Tools/VibrationHelper.h"
 
 using namespace engine;
@@ -71,6 +72,7 @@ void ShapeEntity::InputDown(bool zhandong) {
         }
     }
     if (vibrationOn() && zhandong) VibrationHelper::VibrateShort();
+    GameAudio::Play("pickup");
 }
 
 void ShapeEntity::MouseDrag() {
@@ -174,6 +176,7 @@ void ShapeEntity::MouseUp(bool /*rand*/) {
         rigidbody2D->setVelocity({0, 0});
     }
     if (levelEntity) levelEntity->ReflushWalk(false);
+    GameAudio::Play("drop");
     if (bEmbedded == 2) ChackTakeAwayAndAdhesion();
     else ChackTakeAway();
     shapeEntitiesEmbedded.clear();
@@ -317,6 +320,7 @@ void ShapeEntity::ChackTakeAway() {
     if (d == ExitShapeDirection::None) return;
     const int side = static_cast<int>(d);
     bOverTouch = true;
+    GameAudio::Play("exit");
     const Vec3 p = transform().localPosition();
     transform().setLocalPosition({Mathf::Round(p.x), Mathf::Round(p.y), 0});
     if (auto* rb = GetComponent<Rigidbody2D>()) Destroy(rb);

@@ -15,6 +15,7 @@
 #include "game/Entity/ShapeEntity.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Tools/EffectBoom.h"
+#include "game/Tools/GameAudio.h"
 #include "game/UI/GameOver/GameOverSystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
 
@@ -304,6 +305,7 @@ void ShapeEntity::DecreaseFreeze(int /*num*/) {
     if (IsCovered()) return;
     if (bFreeze >= 0) {
         bFreeze -= 1;
+        GameAudio::Play("ice");
         if (uEffect) Instantiate("effect/effect", &uEffect->transform());
         if (bFreeze <= 0) {
             show(uFreeze, false);
@@ -320,6 +322,7 @@ void ShapeEntity::DecreaseLock(int /*num*/) {
     const bool covered = IsCovered();
     if (bLock > 0) {
         bLock -= 1;
+        if (!covered) GameAudio::Play("lock");
         if (!covered && uEffect) Instantiate("effect/effect", &uEffect->transform());
         if (bLock <= 0) {
             show(uLockRoot, false);
@@ -337,6 +340,7 @@ void ShapeEntity::DecreaseRope(int num) {
         if (!mRopeDic.empty()) {
             if (auto it = mRopeDic.find(num); it != mRopeDic.end()) {
                 if (!covered && uEffect) Instantiate("effect/effect", &uEffect->transform());
+                if (!covered) GameAudio::Play("rope");
                 show(it->second, false);
                 mRopeDic.erase(it);
             } else {
@@ -379,6 +383,7 @@ Routine ShapeEntity::BoomCountDownTime() {
         if (BombHoldingScreens::AnyOpen()) continue;
         --bBoom;
         setText(uBoomTime, std::to_string(bBoom));
+        if (bBoom > 0 && bBoom <= 10) GameAudio::Play("tick");
         if (bBoom <= 10 && !pulsing && labelObj && label) {
             pulsing = true;
             Tweens::Kill(labelObj.get());
@@ -400,6 +405,7 @@ Routine ShapeEntity::BoomCountDownTime() {
     if (labelObj) Tweens::Kill(labelObj.get());
     show(uBoomTime, false);
     if (!levelOver()) {
+        GameAudio::Play("lose");
         auto& revive = GameReviveSystem::Instance();
         revive.shapeEntity = this;
         revive.showType = 2;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/Ads/Ads.h"
+#include "game/Tools/GameAudio.h"
 #include "game/UI/GameBuy/GameBuySystem.h"
 #include "game/UI/GameInit/GameInitSystem.h"
 #include "game/UI/GamePay/GamePaySystem.h"
@@ -48,6 +49,11 @@ void GameConfig::Awake() {
                215, 218, 227, 231, 237, 243, 247, 250, 261, 263, 265, 268, 273, 275, 281, 287, 290, 293, 297};
     if (GamelevelHP <= 4) ChackDayHuiFuTime();
     ChakckEveryDayAdConut();
+}
+
+void GameConfig::AddGold(int amount) {
+    GamelevelGold += amount;
+    if (amount > 0) GameAudio::Play("coins");
 }
 
 void GameConfig::InitOtherGame() {

@@ -87,6 +87,8 @@ public:
     static std::string GetSecondsToTimeFormat(int seconds);
 
     void InitOtherGame();
+    // Adds gold to the profile, with the coins sound.
+    void AddGold(int amount);
 
     // ---- lives ----
     void ChackHuiFuTime();

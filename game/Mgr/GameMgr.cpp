@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/Ads/Ads.h"
 #include "game/Config/GameLevelConfigQuib.h"
+#include "game/Mgr/GameBackKey.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Tools/GameObjectActiveAndHide.h"
@@ -123,4 +125,8 @@ void GameMgr::SetLanguage(LanguageEnum lang) {
         for (auto* label : root->GetComponentsInChildren<UITextString>()) label->Refresh();
         for (auto* picture : root->GetComponentsInChildren<GameObjectActiveAndHide>()) picture->Refresh();
     }
+}
+
+void GameMgr::Update() {
+    if (Input::GetKeyDown(Key::Back)) HandleBackKey(*this);
 }

@@ -43,6 +43,8 @@ public:
 
 protected:
     void Start() override;
+    // The back key (game/Mgr/GameBackKey.h).
+    void Update() override;
 
 private:
     engine::Routine HideError();

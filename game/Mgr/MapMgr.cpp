@@ -8,6 +8,7 @@
 #include "game/Entity/LevelsEntity.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Shape/LevelConfigReader.h"
+#include "game/Tools/GameAudio.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/GameRevive/GameReviveSystem.h"
 
@@ -45,6 +46,7 @@ void MapMgr::InitMapFromRecord(std::unique_ptr<LevelConfig> record, int levelNum
     board->transform().setLocalPosition({0, 0, 0});
     LevObj = board;
     board->AddComponent<LevelsEntity>()->InitLevel(std::move(record));
+    Log::Info("level {} on the board", levelNumber);  // what a player reached, for the log
     gameTime = runTime;
     GameRunTime = runTime;
     GameLevelSystem::Instance().SetInitUI();
@@ -105,6 +107,7 @@ Routine MapMgr::RunGameKeepTime() {
     }
     co_await WaitSeconds{0.1};
     if (bStart && GameRunTime <= 0 && gameRunState == GameRunState::None) {
+        GameAudio::Play("lose");
         GameReviveSystem::Instance().showType = 1;
         GameReviveSystem::Instance().ShowView();
     }

@@ -1,6 +1,7 @@
 #include "tools/sim/SimWorld.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -25,6 +27,11 @@
 #include "game/Mgr/MapMgr.h"
 #include "game/Shape/LevelConfigReader.h"
 #include "game/Base/GameScene.h"
+#include "game/Base/TintwayProduct.h"
+#include "game/Base/UIBase.h"
+#include "game/Mgr/GameMgr.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -73,9 +80,15 @@ SimWorld::SimWorld(const SimOptions& options) : options_(options), scene_(std::m
     Prefs::Use(PreferenceStore::Open(options.prefs.empty() ? PreferenceStore::kInMemory : options.prefs));
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Random::InitState(options.seed);
-    Platform::Use(std::make_unique<ScriptedPlatform>());
     Input::Attach(*scene_);
-    BuildBoardScene(*scene_);
+    if (options.app) {
+        UseTintwayProduct();  // the bridge's names, as the game's main sets them
+        Platform::Use(std::make_unique<DesktopPlatform>());
+        BuildGameScene(*scene_);
+    } else {
+        Platform::Use(std::make_unique<ScriptedPlatform>());
+        BuildBoardScene(*scene_);
+    }
 }
 
 SimWorld::~SimWorld() {
@@ -96,6 +109,7 @@ LevelsEntity* SimWorld::board() const {
 double SimWorld::time() const { return scene_->time(); }
 
 bool SimWorld::Load() {
+    if (options_.app) return true;
     Scene::Use use(*scene_);  // a world's calls reach its own scene
     auto* m = map();
     if (!options_.levelFile.empty()) {
@@ -164,6 +178,84 @@ void SimWorld::Drag(Vec2 to, double seconds) {
     for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
 }
 
+void SimWorld::TapScreen(Vec2 screen) {
+    Scene::Use use(*scene_);
+    Input::PointerDown(screen);
+    Frame();
+    Input::PointerUp(screen);
+    Frame();
+}
+
+namespace {
+
+// Depth first, so the last one found is the one drawn last within its canvas.
+void findElements(Object& o, const std::string& name, std::vector<RectTransform*>& out) {
+    if (!o.activeSelf()) return;
+    if (o.name() == name)
+        if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->rootCanvas()) out.push_back(rt);
+    for (auto& child : o.children()) findElements(*child, name, out);
+}
+
+// The canvas holding the game's panels; in board mode, none.
+const Canvas* mainCanvas() {
+    const GameMgr* mgr = GameMgr::Instance();
+    const Object* panel = mgr ? mgr->uiInitPanel.get() : nullptr;
+    auto* rt = panel ? panel->GetComponent<RectTransform>() : nullptr;
+    return rt ? rt->rootCanvas() : nullptr;
+}
+
+}  // namespace
+
+bool SimWorld::CentreOf(const std::string& name, Vec2& screen) const {
+    Scene::Use use(*scene_);
+    std::vector<RectTransform*> found;
+    for (auto& root : scene_->roots()) findElements(*root, name, found);
+    if (found.empty()) return false;
+    Vec2 c[4];
+    found.back()->GetScreenCorners(c);
+    screen = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+    return true;
+}
+
+bool SimWorld::Tap(const std::string& name) {
+    Vec2 centre{};
+    if (!CentreOf(name, centre)) return false;
+    TapScreen(centre);
+    return true;
+}
+
+Vec2 SimWorld::ScreenToReference(Vec2 screen) const {
+    // The inverse of ReferenceToScreen: a second point fixes the scale.
+    const Vec2 o = ReferenceToScreen({0, 0}), u = ReferenceToScreen({1, 1});
+    return {(screen.x - o.x) / (u.x - o.x), (screen.y - o.y) / (u.y - o.y)};
+}
+
+Vec2 SimWorld::ReferenceToScreen(Vec2 ref) const {
+    Scene::Use use(*scene_);
+    const Vec2 reference{1080, 1920};
+    Rect rect;
+    float scale = 1;
+    if (const Canvas* c = mainCanvas()) {
+        rect = c->screenRect();
+        scale = c->scaleFactor();
+    } else {
+        const auto p = Canvas::PlaceFor(reference, CanvasScaleMode::KeepReferenceAspect, 0, Screen::width(),
+                                        Screen::height());
+        rect = p.rect;
+        scale = p.scale;
+    }
+    // The reference screen's top-left is the canvas's top-left.
+    return {rect.x + ref.x * scale, rect.yMax() - ref.y * scale};
+}
+
+void SimWorld::Back() {
+    {
+        Scene::Use use(*scene_);
+        Input::KeyPress(Key::Back);
+    }
+    Frame();
+}
+
 std::string SimWorld::Dump() const {
     Scene::Use use(*scene_);  // a world's calls reach its own scene
     auto* m = map();
@@ -193,6 +285,39 @@ std::string SimWorld::Dump() const {
                                       {"bOpenDoor", w->bOpenDoor},
                                       {"bOpenState", w->bOpenState}});
             }
+    }
+    if (options_.app) {
+        json screens = json::array();
+        json toast = nullptr;
+        json profile = json::object();
+        if (const GameMgr* mgr = GameMgr::Instance()) {
+            if (const Canvas* c = mainCanvas())
+                for (auto& child : c->gameObject().children())
+                    if (child->activeSelf() && child->GetComponent<UIBase>()) screens.push_back(child->name());
+            if (mgr->uErrorlog && mgr->uErrorlog->activeInHierarchy())
+                toast = mgr->txtErrorlog ? mgr->txtErrorlog->text : std::string();
+        }
+        if (const GameConfig* gc = GameConfig::Instance()) {
+            const PreferenceStore& prefs = Prefs::Current();
+            const std::string& head = GameConfig::qianzhui;
+            auto name = [&head](const std::string& key) {
+                return key.compare(0, head.size(), head) == 0 ? key.substr(head.size()) : key;
+            };
+            for (const PrefInt* p : {&gc->Gamefirstgame, &gc->Gamefaillevel, &gc->GamefaillevelCount, &gc->GameLevelID,
+                                     &gc->GamelevelGold, &gc->GamelevelHP, &gc->GamelevelHPTime, &gc->GameItemDOneLock,
+                                     &gc->GameItemDOne, &gc->GameItemDTwoLock, &gc->GameItemDTwo,
+                                     &gc->GameItemDThreeLock, &gc->GameItemDThree, &gc->GameGuideID,
+                                     &gc->GetBackGroundAudioOnOff, &gc->GeteffectAudioOnOff,
+                                     &gc->GetopenzhendongOnOff, &gc->GameADGoldNum})
+                if (prefs.HasKey(p->key())) profile[name(p->key())] = prefs.GetInt(p->key());
+            for (const PrefText* p : {&gc->GamestoredTimeKey, &gc->GameADGoldDay})
+                if (prefs.HasKey(p->key())) profile[name(p->key())] = prefs.GetString(p->key());
+            for (const std::string& key : {head + GameMgr::gamelanguage, std::string(GameConfig::kConsentKey)})
+                if (prefs.HasKey(key)) profile[name(key)] = prefs.GetInt(key);
+        }
+        j["screens"] = std::move(screens);
+        j["toast"] = std::move(toast);
+        j["profile"] = std::move(profile);
     }
     return j.dump();
 }
@@ -269,6 +394,56 @@ int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::str
         } else if (cmd == "dump") {
             if (!rest()) return fail("unexpected text");
             out << world.Dump() << "\n";
+        } else if (cmd == "tap") {
+            std::string name;
+            std::getline(in >> std::ws, name);
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+            if (name.empty()) return fail("expected tap NAME");
+            if (!world.Tap(name)) return fail("no active UI element of that name");
+        } else if (cmd == "tap-at") {
+            float x, y;
+            if (!(in >> x >> y) || !rest() || !std::isfinite(x) || !std::isfinite(y) || x < 0 || x > 1080 || y < 0 ||
+                y > 1920)
+                return fail("expected tap-at X Y within the 1080 x 1920 reference screen");
+            world.TapScreen(world.ReferenceToScreen({x, y}));
+        } else if (cmd == "back") {
+            if (!rest()) return fail("unexpected text");
+            world.Back();
+        } else if (cmd == "where") {
+            // Where a control is, in reference pixels from the top-left: what a test clicking a
+            // real window needs to know.
+            std::string name;
+            std::getline(in >> std::ws, name);
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+            Vec2 screen{};
+            if (name.empty() || !world.CentreOf(name, screen)) return fail("no active UI element of that name");
+            const Vec2 ref = world.ScreenToReference(screen);
+            out << nlohmann::json{{"where", name}, {"x", ref.x}, {"y", ref.y}}.dump() << "\n";
+        } else if (cmd == "setting") {
+            // A deployment setting for the rest of the run (TINTWAY_SIGNIN=fail and its like).
+            std::string name, value;
+            if (!(in >> name >> value) || !rest()) return fail("expected setting NAME VALUE");
+            engine::Settings::Set(name, value);
+        } else if (cmd == "expect") {
+            // A check on the state now: a dotted member of the dump and its value as JSON (a bare
+            // word is a string), so a script says what it must reach.
+            std::string path, text;
+            if (!(in >> path)) return fail("expected expect MEMBER VALUE");
+            std::getline(in >> std::ws, text);
+            while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+            if (text.empty()) return fail("expected expect MEMBER VALUE");
+            nlohmann::json want = nlohmann::json::parse(text, nullptr, false);
+            if (want.is_discarded()) want = text;
+            const nlohmann::json state = nlohmann::json::parse(world.Dump());
+            const nlohmann::json* at = &state;
+            for (size_t from = 0; at && from <= path.size();) {
+                const size_t dot = std::min(path.find('.', from), path.size());
+                const std::string key = path.substr(from, dot - from);
+                at = at->is_object() && at->contains(key) ? &(*at)[key] : nullptr;
+                from = dot + 1;
+            }
+            if (!at) return fail("the state has no " + path);
+            if (*at != want) return fail(path + " is " + at->dump());
         } else if (cmd == "screenshot") {
             std::string path;
             if (!(in >> path) || !rest()) return fail("expected screenshot PATH");

@@ -2,6 +2,10 @@
 // A headless game world holding one board: the real game objects stepped with fixed 1/60 s
 // frames, a pointer driven in board units, JSON dumps of the board's state, and screenshots.
 // Used by tintway-sim and by the play tests.
+//
+// In app mode the world is the game's whole start-up scene instead, as `tintway` runs it (the
+// screens, GameMgr, the desktop simulation of sign-in and adverts), driven through the UI: taps
+// on named elements or reference-screen points, and the back key.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -23,6 +27,7 @@ struct SimOptions {
     std::string prefs;          // empty: an in-memory profile
     int screenWidth = 1080;     // the portrait phone screen the camera frames
     int screenHeight = 1920;
+    bool app = false;           // the start-up scene instead of one level
 };
 
 class SimWorld {
@@ -32,8 +37,10 @@ public:
     SimWorld(const SimWorld&) = delete;
     SimWorld& operator=(const SimWorld&) = delete;
 
-    // Builds the level; false (the reason logged) when it could not be read.
+    // Builds the level; false (the reason logged) when it could not be read. In app mode there is
+    // nothing to load: GameMgr opens the screens at the first frame.
     bool Load();
+    bool app() const { return options_.app; }
 
     void Frame();
     void Frames(int n);
@@ -46,7 +53,22 @@ public:
     void Drag(engine::Vec2 to, double seconds);
     engine::Vec2 pointer() const { return pointer_; }
 
-    // One line of JSON: time, run state, blocks and doors.
+    // UI, in output pixels (origin bottom-left): a press in one frame and its release in the next.
+    void TapScreen(engine::Vec2 screen);
+    // Taps the centre of the topmost active UI element named `name`; false when there is none.
+    bool Tap(const std::string& name);
+    // The centre of that element in output pixels; false when there is none.
+    bool CentreOf(const std::string& name, engine::Vec2& screen) const;
+    // A point of the 1080 x 1920 reference screen (origin top-left) through the canvas's placement,
+    // and back.
+    engine::Vec2 ReferenceToScreen(engine::Vec2 reference) const;
+    engine::Vec2 ScreenToReference(engine::Vec2 screen) const;
+    // The back key, pressed for one frame.
+    void Back();
+
+    // One line of JSON: time, run state, blocks and doors; in app mode also the open panels in
+    // drawing order ("screens"), the notice's text or null ("toast") and the profile ("profile":
+    // every stored key, named without the "hw_" prefix).
     std::string Dump() const;
     bool Screenshot(const std::string& path);
 
@@ -64,6 +86,7 @@ private:
 };
 
 // Runs script lines (down X Y, move X Y [SECONDS], up, wait SECONDS, frames N, dump,
-// screenshot PATH, # comments); dumps go to `out`, and a final dump at the end. Returns 0, or 2
-// with `error` naming the line that could not be read or run.
+// screenshot PATH, tap NAME, tap-at X Y, where NAME, back, setting NAME VALUE, expect MEMBER VALUE,
+// # comments); dumps go to `out`, and a final dump at the end. Returns 0, or 2 with `error` naming
+// the line that could not be read or run, or the expectation that did not hold.
 int RunScript(SimWorld& world, std::istream& script, std::ostream& out, std::string& error);

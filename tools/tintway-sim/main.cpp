@@ -1,11 +1,12 @@
-// tintway-sim: builds a level headless, plays a script of pointer actions on it, prints the
-// board's state as JSON lines and writes screenshots.
+// tintway-sim: builds a level (or, with --app, the game's whole start-up scene) headless, plays a
+// script of pointer actions on it, prints the state as JSON lines and writes screenshots.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "engine/app/Flags.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "game/Base/TintwayProduct.h"
 #include "tools/sim/SimWorld.h"
 
@@ -13,9 +14,11 @@ namespace {
 constexpr const char* kProgram = "tintway-sim";
 constexpr const char* kSummary =
     "Builds a Tintway level headless and plays a script on it.\n"
-    "  (--level N | --level-file PATH) [--seed S] [--prefs PATH] [--script FILE|-] [--screenshot OUT.png]\n"
+    "  (--level N | --level-file PATH | --app) [--seed S] [--prefs PATH] [--script FILE|-] [--screenshot OUT.png]\n"
     "Script lines (board units, seconds): down X Y | move X Y [SECONDS] | up | wait SECONDS |\n"
-    "  frames N | dump | screenshot PATH | # comment. Each dump and the end print one JSON line.";
+    "  frames N | dump | screenshot PATH | tap NAME | tap-at X Y (reference pixels 1080 x 1920, from the\n"
+    "  top-left) | back | # comment. Each dump and the end print one JSON line; with --app it adds the\n"
+    "  open screens, the notice and the profile.";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +42,12 @@ int main(int argc, char** argv) {
     path("--prefs", "PATH", "preference store (default: in memory)", &opt.prefs);
     path("--script", "FILE", "script to run, - for standard input", &script);
     path("--screenshot", "OUT.png", "PNG of the board at the end", &screenshot);
+    flags.Add("--lang", "zh|en", "the language of this run, as tintway --lang", [](std::string_view v) {
+        if (v != "zh" && v != "en") return false;
+        engine::Settings::Set("lang", v);
+        return true;
+    });
+    flags.AddBool("--app", "the game's start-up scene, run as tintway runs it, instead of one level", &opt.app);
     flags.AddBool("--help", "show this help", &help);
     flags.AddBool("--version", "show the version", &version);
     auto r = flags.Parse(argc, argv);
@@ -55,8 +64,13 @@ int main(int argc, char** argv) {
         std::cout << kProgram << " " << TW_VERSION << "\n";
         return 0;
     }
-    if (opt.level == 0 && opt.levelFile.empty()) {
-        std::cerr << "give --level N or --level-file PATH\n";
+    if (opt.app && (opt.level != 0 || !opt.levelFile.empty())) {
+        std::cerr << "--app runs the start-up scene; it takes no --level or --level-file\n";
+        flags.PrintUsage(std::cerr, kProgram, kSummary);
+        return 2;
+    }
+    if (!opt.app && opt.level == 0 && opt.levelFile.empty()) {
+        std::cerr << "give --level N, --level-file PATH or --app\n";
         flags.PrintUsage(std::cerr, kProgram, kSummary);
         return 2;
     }

@@ -112,9 +112,7 @@ void GameLevelPanel::InitUI() {
 void GameLevelPanel::HideView() { StopRunTime(); }
 
 void GameLevelPanel::InitLevel() {
-    GameLevelSystem::Instance().useItem = UseItemType::None;
-    show(URootLv, true);
-    show(uItemRoot, false);
+    ShowPicked(UseItemType::None);
     InitLevelID();
     InitLevelTime();
     InitLevelGole();
@@ -189,6 +187,15 @@ void GameLevelPanel::ReflushBuyClock() {
 
 // ---- boosters ----
 
+void GameLevelPanel::ShowPicked(UseItemType item) {
+    const bool picked = item != UseItemType::None;
+    show(URootLv, !picked);
+    show(uItemRoot, picked);
+    show(uItemHammer, item == UseItemType::Hammer);
+    show(uItemHairdryer, item == UseItemType::Hairdrye);
+    GameLevelSystem::Instance().useItem = item;
+}
+
 void GameLevelPanel::OnBtnHammer() {
     MapMgr* map = MapMgr::Instance();
     GameConfig* cfg = GameConfig::Instance();
@@ -207,18 +214,10 @@ void GameLevelPanel::OnBtnHammer() {
         return;
     }
     if (sys.useItem == UseItemType::Hammer) {
-        show(URootLv, true);
-        show(uItemRoot, false);
-        show(uItemHammer, false);
-        show(uItemHairdryer, false);
-        sys.useItem = UseItemType::None;
+        ShowPicked(UseItemType::None);
         return;
     }
-    show(URootLv, false);
-    show(uItemRoot, true);
-    show(uItemHammer, true);
-    show(uItemHairdryer, false);
-    sys.useItem = UseItemType::Hammer;
+    ShowPicked(UseItemType::Hammer);
     if (Camera* cam = Camera::main()) {
         const Vec2 p = Input::mousePosition();
         const Vec3 w = cam->ScreenToWorldPoint({p.x, p.y, 0});
@@ -244,18 +243,10 @@ void GameLevelPanel::OnBtnHairdryer() {
         return;
     }
     if (sys.useItem == UseItemType::Hairdrye) {
-        show(URootLv, true);
-        show(uItemRoot, false);
-        show(uItemHammer, false);
-        show(uItemHairdryer, false);
-        sys.useItem = UseItemType::None;
+        ShowPicked(UseItemType::None);
         return;
     }
-    show(URootLv, false);
-    show(uItemRoot, true);
-    show(uItemHairdryer, true);
-    show(uItemHammer, false);
-    sys.useItem = UseItemType::Hairdrye;
+    ShowPicked(UseItemType::Hairdrye);
 }
 
 void GameLevelPanel::OnBtnAddClock() {
@@ -283,11 +274,7 @@ void GameLevelPanel::OnBtnTipNoSure() {
     // A booster tutorial's hand keeps the pick until the player has used it.
     if (MapMgr* map = MapMgr::Instance(); map && map->LevObj)
         if (auto* le = map->LevObj->GetComponent<LevelsEntity>(); le && le->uHandGudie) return;
-    show(URootLv, true);
-    show(uItemHammer, false);
-    show(uItemHairdryer, false);
-    show(uItemRoot, false);
-    GameLevelSystem::Instance().useItem = UseItemType::None;
+    ShowPicked(UseItemType::None);
 }
 
 // ---- clock display ----

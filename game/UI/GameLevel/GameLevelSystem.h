@@ -91,6 +91,8 @@ protected:
 
 private:
     engine::Routine RunTimeShow();
+    // The header, or the hint of the picked booster in its place; sets the system's pick.
+    void ShowPicked(UseItemType item);
 };
 
 class GameLevelSystem : public SystemView<GameLevelSystem, false> {

@@ -1,9 +1,12 @@
-// The real `tintway` binary in a window on a private X server (Xvfb): it opens a window titled
-// "Tintway", draws, takes a click, survives, goes to the background and back, and closes with 0.
+// The real `tintway` binary in a window on a private X server (Xvfb): it opens its start-up scene
+// in a window titled "Tintway", draws, takes a click and the back key, survives, goes to the
+// background and back, and closes with 0.
 // Skipped where Xvfb cannot start.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <array>
 #include <csignal>
@@ -117,9 +120,10 @@ Corners readCorners(const std::string& path) {
 }
 
 TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
-    // The start-up camera's background: every corner of a whole frame shows it. The frame has the
-    // size of the window as the X server has it (fullscreen when a window manager grants it; this
-    // display has none, so the window stays 540 x 960 and the game must draw for that).
+    // The board camera's background: every corner of a whole frame shows it (a level, so what the
+    // screens draw does not matter here). The frame has the size of the window as the X server has
+    // it (fullscreen when a window manager grants it; this display has none, so the window stays
+    // 540 x 960 and the game must draw for that).
     const std::array<uint8_t, 3> bg{49, 77, 121};
     const std::string shot = dir / "shot.png";
     auto geometry = [&](const std::string& win) {
@@ -138,7 +142,7 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
             EXPECT_EQ(px, bg) << what << ": a corner is not the scene's background (" << shot << ")";
     };
     auto run = [&](std::vector<std::string> flags, int presses, const char* what) {
-        flags.insert(flags.end(), {"--screenshot", shot});
+        flags.insert(flags.end(), {"--level", "1", "--screenshot", shot});
         // Every fullscreen request is refused here (no window manager): wait for the game to give
         // each one up rather than for a fixed time, which a loaded machine can outrun. The log
         // file goes on across the runs, so count from here.
@@ -161,8 +165,10 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
             std::this_thread::sleep_for(200ms);  // a frame or two at the size it fell back to
             return refusals() >= wanted;
         };
-        if (presses == 0) ASSERT_TRUE(settle(1)) << what;
-        std::this_thread::sleep_for(300ms);
+        if (presses == 0) {
+            ASSERT_TRUE(settle(1)) << what;
+        }
+        std::this_thread::sleep_for(1200ms);  // past the first frame: a level's art is slow to rasterise in sanitised builds
         for (int i = 0; i < presses; ++i) {
             ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
             ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "F11"}));
@@ -178,6 +184,39 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
     run({}, 2, "F11 twice");
 }
 
+// A new player clicks through the start-up screens into level 1, as a player would: the splash,
+// the privacy consent (its agree control found by the headless game, which lays the screens out
+// the same way), the sign-in of the desktop bridge, and the first level starting by itself.
+TEST_F(TintwayWindow, ANewPlayerClicksThroughTheConsentIntoLevelOne) {
+    {
+        std::ofstream(dir / "where.txt") << "wait 2.2\nwhere OnBtnAgree\n";
+    }
+    const auto where = twtest::RunCapture(
+        {std::string(TW_BINARY_DIR) + "/tintway-sim", "--app", "--script", dir / "where.txt"}, env(), 60s);
+    ASSERT_EQ(where.code, 0) << where.err;
+    float rx = 0, ry = 0;
+    ASSERT_EQ(std::sscanf(where.out.c_str() + where.out.find("\"x\""), "\"x\":%f,\"y\":%f", &rx, &ry), 2) << where.out;
+    // The window is the reference screen at half size.
+    const std::string px = std::to_string(static_cast<int>(rx / 2)), py = std::to_string(static_cast<int>(ry / 2));
+
+    auto app = start();
+    const std::string win = waitForWindow();
+    ASSERT_FALSE(win.empty()) << twtest::ReadFile(dir / "err");
+    // The console (standard error) is written at once; the log file is flushed later.
+    auto logged = [&](const char* text) { return twtest::ReadFile(dir / "err").find(text) != std::string::npos; };
+    // Clicks land on the splash (which takes them and does nothing) until the consent is up.
+    for (int i = 0; i < 60 && !logged("first game:"); ++i) {
+        ASSERT_TRUE(x({"/usr/bin/xdotool", "mousemove", "--window", win, px, py, "click", "1"}));
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_TRUE(logged("first game:")) << twtest::ReadFile(dir / "err");
+    for (int i = 0; i < 40 && !logged("level 1 on the board"); ++i) std::this_thread::sleep_for(250ms);
+    EXPECT_TRUE(logged("level 1 on the board")) << twtest::ReadFile(dir / "err");
+    EXPECT_TRUE(app->Running()) << twtest::ReadFile(dir / "err");
+    app->Signal(SIGTERM);
+    EXPECT_EQ(app->Wait(15s), 0) << twtest::ReadFile(dir / "err");
+}
+
 TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
     auto app = start();
     ASSERT_TRUE(app->started());
@@ -190,6 +229,8 @@ TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
 
     std::this_thread::sleep_for(500ms);  // a few frames
     ASSERT_TRUE(x({"/usr/bin/xdotool", "mousemove", "--window", win, "270", "480", "click", "1"}));
+    ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
+    ASSERT_TRUE(x({"/usr/bin/xdotool", "key", "Escape"}));
     std::this_thread::sleep_for(300ms);
 
     // What is on the screen inside the window, as the X server has it.
@@ -198,7 +239,8 @@ TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
     const Capture cap = readCapture(shot);
     EXPECT_EQ(cap.w, 540);
     EXPECT_EQ(cap.h, 960);
-    EXPECT_GE(cap.colours.size(), 2u) << "the window is one flat colour: nothing was drawn (" << shot << ")";
+    // Drawn: at least the scene's own background, not the X server's empty black.
+    EXPECT_TRUE(cap.colours.size() >= 2 || !cap.colours.count(0xFF000000u)) << "nothing was drawn (" << shot << ")";
 
     EXPECT_TRUE(app->Running()) << "tintway ended early; stderr:\n" << twtest::ReadFile(dir / "err");
     app->Signal(SIGTERM);
@@ -206,6 +248,8 @@ TEST_F(TintwayWindow, OpensDrawsTakesAClickAndClosesCleanly) {
 
     const std::string log = logText();
     EXPECT_NE(log.find("pointer down at window (270, 480)"), std::string::npos) << log;
+    EXPECT_NE(log.find("first frame presented"), std::string::npos) << log;
+    EXPECT_NE(log.find("back key: "), std::string::npos) << "Escape did not reach the game:\n" << log;
     EXPECT_NE(log.find("signal 15: closing"), std::string::npos) << log;
 }
 

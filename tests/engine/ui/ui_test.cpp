@@ -134,6 +134,29 @@ TEST_F(Ui, ButtonsClickOnlyWhenInteractableAndReleasedOverThem) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The scene's click hook runs for every button's real clicks only, before its listeners.
+TEST_F(Ui, ClickHookRunsBeforeTheListenersOfEveryClick) {
+    std::vector<std::string> heard;
+    Button::SetClickHook([&](Button& b) { heard.push_back("hook " + b.gameObject().name()); });
+    auto* a = element("a", nullptr, {0, 0}, {10, 10})->AddComponent<Button>();
+    auto* b = element("b", nullptr, {0, 0}, {10, 10})->AddComponent<Button>();
+    a->onClick.AddListener([&] { heard.push_back("a"); });
+    b->interactable = false;
+    EXPECT_TRUE(a->Click());
+    EXPECT_FALSE(b->Click());
+    b->interactable = true;
+    EXPECT_TRUE(b->Click());
+    EXPECT_EQ(heard, (Names{"hook a", "a", "hook b"}));
+    {
+        Scene other;  // hooks are the scene's
+        EXPECT_TRUE(other.CreateObject("c")->AddComponent<Button>()->Click());
+    }
+    EXPECT_EQ(heard.size(), 3u);
+    Button::SetClickHook({});
+    EXPECT_TRUE(a->Click());
+    EXPECT_EQ(heard.size(), 4u) << "the listener alone";
+}
+
 TEST_F(Ui, CanvasScalesToTheOutput) {
     // Anchored to the top-right corner, 40 in and 60 down, 200 x 100.
     Object* e = element("corner", nullptr, {-40, -60}, {200, 100});

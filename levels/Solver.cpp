@@ -1,0 +1,461 @@
+#include "levels/Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <set>
+#include <unordered_map>
+
+namespace twl {
+
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+template <class A>
+uint64_t HashArray(uint64_t h, const A& a) {
+    const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+    const size_t n = sizeof(a[0]) * a.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        h = Mix(h, v);
+    }
+    for (; i < n; ++i) h = Mix(h, p[i]);
+    return h;
+}
+
+struct RestHash {
+    size_t operator()(const Rest& r) const {
+        uint64_t h = 1469598103934665603ull;
+        h = HashArray(h, r.grp);
+        h = HashArray(h, r.frz);
+        h = HashArray(h, r.lck);
+        h = HashArray(h, r.rope);
+        h = HashArray(h, r.cov);
+        h = HashArray(h, r.dfrz);
+        h = Mix(h, (uint64_t{r.mechOpen} << 32) | r.lockFlag);
+        h = Mix(h, (uint64_t{r.lockShown} << 32) | r.lockRight);
+        h = Mix(h, r.nLocks);
+        h = HashArray(h, r.locks);
+        return static_cast<size_t>(h);
+    }
+};
+
+// States as fixed-length keys (the positions, then the interned rest) in one arena, found
+// through an open-addressing table of node numbers.
+class StateStore {
+public:
+    explicit StateStore(int pieces) : P_(static_cast<size_t>(pieces)), K_(P_ + 4) {
+        table_.assign(1 << 16, 0);
+        tags_.assign(1 << 16, 0);
+    }
+
+    uint32_t Intern(const Rest& r) {
+        auto [it, added] = restIds_.try_emplace(r, static_cast<uint32_t>(rests_.size()));
+        if (added) rests_.push_back(r);
+        return it->second;
+    }
+    const Rest& RestOf(uint32_t id) const { return rests_[id]; }
+
+    void MakeKey(const State& s, uint32_t restId, unsigned char* key) const {
+        std::memcpy(key, s.pos.data(), P_);
+        std::memcpy(key + P_, &restId, 4);
+    }
+    // The node of `key`, adding it when new; `added` says which.
+    uint32_t Insert(const unsigned char* key, bool& added) {
+        if ((count_ + 1) * 2 > table_.size()) Grow();
+        const uint64_t h = Hash(key);
+        size_t i = h & (table_.size() - 1);
+        const uint32_t tag = static_cast<uint32_t>(h >> 32);
+        while (uint32_t id = table_[i]) {
+            if (tags_[i] == tag && std::memcmp(&arena_[(id - 1) * K_], key, K_) == 0) {
+                added = false;
+                return id - 1;
+            }
+            i = (i + 1) & (table_.size() - 1);
+        }
+        arena_.insert(arena_.end(), key, key + K_);
+        table_[i] = static_cast<uint32_t>(++count_);
+        tags_[i] = tag;
+        added = true;
+        return static_cast<uint32_t>(count_ - 1);
+    }
+    State Decode(uint32_t node) const {
+        State s;
+        s.pos.fill(kGone);
+        const unsigned char* k = &arena_[node * K_];
+        std::memcpy(s.pos.data(), k, P_);
+        uint32_t r;
+        std::memcpy(&r, k + P_, 4);
+        s.rest = rests_[r];
+        return s;
+    }
+    uint32_t RestIdOf(uint32_t node) const {
+        uint32_t r;
+        std::memcpy(&r, &arena_[node * K_ + P_], 4);
+        return r;
+    }
+    size_t size() const { return count_; }
+    size_t keyBytes() const { return K_; }
+
+private:
+    uint64_t Hash(const unsigned char* key) const {
+        uint64_t h = 0x243f6a8885a308d3ull;
+        size_t i = 0;
+        for (; i + 8 <= K_; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, key + i, 8);
+            h = Mix(h, v);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, key + i, K_ - i);
+        h = Mix(h, tail);
+        // Final avalanche: the table takes the low bits.
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 33);
+    }
+    void Grow() {
+        std::vector<uint32_t> t(table_.size() * 2, 0), tags(table_.size() * 2, 0);
+        for (size_t id = 1; id <= count_; ++id) {
+            const uint64_t h = Hash(&arena_[(id - 1) * K_]);
+            size_t i = h & (t.size() - 1);
+            while (t[i]) i = (i + 1) & (t.size() - 1);
+            t[i] = static_cast<uint32_t>(id);
+            tags[i] = static_cast<uint32_t>(h >> 32);
+        }
+        table_.swap(t);
+        tags_.swap(tags);
+    }
+    size_t P_, K_;
+    size_t count_ = 0;
+    std::vector<unsigned char> arena_;
+    std::vector<uint32_t> table_, tags_;
+    std::vector<Rest> rests_;
+    std::unordered_map<Rest, uint32_t, RestHash> restIds_;
+};
+
+struct Node {
+    int32_t parent;
+    int8_t leader;
+    uint8_t target;
+    uint16_t depth;
+    float time;
+};
+
+struct Edge {
+    uint32_t from, to;
+    bool exit;
+    std::vector<int> who;
+};
+
+// The bombs still ticking in `s` must not have run out by `t`.
+bool BombsHold(const Level& L, const State& s, double t) {
+    for (size_t i = 0; i < L.pieces.size(); ++i)
+        if (L.pieces[i].bombRuns && s.pos[i] != kGone && s.pos[i] != kHidden && t >= L.pieces[i].bomb) return false;
+    return true;
+}
+
+}  // namespace
+
+int LowerBound(const Level& L, const State& s) {
+    // Every drag takes out pieces of one group only, and a regroup never joins groups: each
+    // group still holding a piece that must leave needs a drag of its own, and so does every
+    // hidden nested child that must leave after its carrier.
+    int h = 0;
+    for (int i = 0; i < static_cast<int>(L.pieces.size()); ++i) {
+        const uint8_t p = s.pos[static_cast<size_t>(i)];
+        if (p == kGone || L.pieces[static_cast<size_t>(i)].kind == PieceKind::Cover) continue;
+        if (p == kHidden) {
+            const int c = L.pieces[static_cast<size_t>(i)].carrier;
+            h += L.pieces[static_cast<size_t>(i)].colour != kGrey && L.pieces[static_cast<size_t>(c)].nestedChild == i &&
+                 s.pos[static_cast<size_t>(c)] != kGone;
+            continue;
+        }
+        if (s.rest.grp[static_cast<size_t>(i)] != i) continue;
+        bool needs = false;
+        for (int m : GroupOf(s, i)) needs |= L.pieces[static_cast<size_t>(m)].colour != kGrey;
+        h += needs;
+    }
+    return h;
+}
+
+SolveResult Solve(const Level& L, const SolveOptions& opt) {
+    SolveResult res;
+    const int P = static_cast<int>(L.pieces.size());
+    StateStore store(P);
+    std::vector<Node> nodes;
+    std::vector<unsigned char> key(store.keyBytes());
+    std::vector<Edge> edges;
+    std::vector<uint8_t> winNode;
+
+    auto add = [&](const State& s, uint32_t restId, const Node& n, bool& added) {
+        store.MakeKey(s, restId, key.data());
+        const uint32_t id = store.Insert(key.data(), added);
+        if (added) {
+            nodes.push_back(n);
+            winNode.push_back(0);
+        } else if (n.depth < nodes[id].depth) {
+            nodes[id] = n;  // fewer drags: open it again
+            added = true;
+        } else if (nodes[id].depth == n.depth && n.time < nodes[id].time) {
+            nodes[id] = n;  // the same number of drags, sooner: bombs and the countdown like it better
+        }
+        return id;
+    };
+
+    bool added = false;
+    if (IsWon(L, L.start)) {
+        res.solved = true;
+        return res;
+    }
+    add(L.start, store.Intern(L.start.rest), Node{-1, -1, 0, 0, 0.f}, added);
+    (void)added;
+    int64_t winAt = -1;
+    bool timeFailed = false;
+    Reach reach;
+    std::vector<int> who, sides;
+    // Open nodes by priority: drags so far plus the bound (plain drags when analysing, which
+    // visits everything breadth first). Newest first within a priority finds wins sooner.
+    std::vector<std::vector<uint32_t>> open;
+    auto push = [&](uint32_t v, int prio) {
+        if (static_cast<size_t>(prio) >= open.size()) open.resize(static_cast<size_t>(prio) + 1);
+        open[static_cast<size_t>(prio)].push_back(v);
+    };
+    auto priority = [&](const State& t, int g) { return opt.analyse ? g : g + LowerBound(L, t); };
+    push(0, priority(L.start, 0));
+    for (size_t f = 0; f < open.size(); ++f) {
+        while (!open[f].empty()) {
+            if (winAt >= 0 && !opt.analyse) break;
+            if (store.size() >= opt.maxStates) {
+                res.decided = false;
+                break;
+            }
+            const uint32_t u = open[f].back();
+            open[f].pop_back();
+            if (winNode[u]) continue;
+            const State s = store.Decode(u);
+            if (static_cast<size_t>(priority(s, nodes[u].depth)) != f) continue;  // reopened with fewer drags
+            ++res.expanded;
+            const uint32_t restId = store.RestIdOf(u);
+            const double t0 = nodes[u].time;
+            const uint16_t depth = static_cast<uint16_t>(nodes[u].depth + 1);
+            for (int l = 0; l < P; ++l) {
+                if (!IsPickable(L, s, l)) continue;
+                Explore(L, s, l, reach);
+                const std::vector<int> group = GroupOf(s, l);
+                const uint8_t lp = s.pos[static_cast<size_t>(l)];
+                for (int a = 0; a < L.W * L.H; ++a) {
+                    const int dist = reach.dist[static_cast<size_t>(a)];
+                    if (dist < 0 || (dist == 0 && !reach.exitAt[static_cast<size_t>(a)])) continue;
+                    const int x = a / L.H, y = a % L.H;
+                    const Node n{static_cast<int32_t>(u), static_cast<int8_t>(l), Pack(x, y), depth, 0.f};
+                    if (!reach.exitAt[static_cast<size_t>(a)]) {
+                        State t = s;
+                        const int dx = x - PX(lp), dy = y - PY(lp);
+                        for (int m : group) {
+                            const uint8_t mp = s.pos[static_cast<size_t>(m)];
+                            t.pos[static_cast<size_t>(m)] = Pack(PX(mp) + dx, PY(mp) + dy);
+                        }
+                        const double tEnd = t0 + DragSeconds(dist, false, {}, {}, L);
+                        if (tEnd >= L.runTime || !BombsHold(L, t, tEnd)) {
+                            timeFailed = true;
+                            continue;
+                        }
+                        Node m = n;
+                        m.time = static_cast<float>(tEnd);
+                        bool fresh = false;
+                        const uint32_t v = add(t, restId, m, fresh);
+                        if (fresh) push(v, priority(t, depth));
+                        if (opt.analyse) edges.push_back({u, v, false, {}});
+                        continue;
+                    }
+                    Qualifiers(L, s, l, x, y, who, sides);
+                    const State t = Apply(L, s, l, x, y);
+                    const double tArrive = t0 + ArriveSeconds(dist);
+                    const double tEnd = t0 + DragSeconds(dist, true, who, sides, L);
+                    bool ok = tArrive < L.runTime;
+                    for (int w : who)
+                        if (L.pieces[static_cast<size_t>(w)].bombRuns && tArrive >= L.pieces[static_cast<size_t>(w)].bomb) ok = false;
+                    const bool won = IsWon(L, t);
+                    // Bombs that did not leave must hold at the exit; without a win the clock goes on.
+                    State before = s;
+                    for (int w : who) before.pos[static_cast<size_t>(w)] = kGone;
+                    ok = ok && BombsHold(L, before, tArrive);
+                    if (!won) ok = ok && BombsHold(L, t, tEnd) && tEnd < L.runTime;
+                    if (!ok) {
+                        timeFailed = true;
+                        continue;
+                    }
+                    Node m = n;
+                    m.time = static_cast<float>(won ? tArrive : tEnd);
+                    bool fresh = false;
+                    const uint32_t v = add(t, store.Intern(t.rest), m, fresh);
+                    if (fresh && !won) push(v, priority(t, depth));
+                    if (opt.analyse) edges.push_back({u, v, true, who});
+                    if (won) {
+                        winNode[v] = 1;
+                        if (winAt < 0) winAt = v;
+                    }
+                    if (winAt >= 0 && !opt.analyse) break;
+                }
+                if (winAt >= 0 && !opt.analyse) break;
+            }
+        }
+        if ((winAt >= 0 && !opt.analyse) || !res.decided) break;
+    }
+    res.states = store.size();
+    if (winAt < 0) {
+        if (res.decided) res.why = timeFailed ? "no win in time (countdown or bomb)" : "no sequence of drags wins";
+        else res.why = "undecided: more than " + std::to_string(opt.maxStates) + " states";
+    } else {
+        res.solved = true;
+        res.decided = true;
+        std::vector<uint32_t> chain;
+        for (int64_t v = winAt; v > 0; v = nodes[static_cast<size_t>(v)].parent) chain.push_back(static_cast<uint32_t>(v));
+        std::reverse(chain.begin(), chain.end());
+        std::set<int> aside;
+        for (uint32_t v : chain) {
+            const Node& n = nodes[v];
+            const State s = store.Decode(static_cast<uint32_t>(n.parent));
+            Explore(L, s, n.leader, reach);
+            Move mv;
+            mv.leader = n.leader;
+            for (int a = L.idx(PX(n.target), PY(n.target)); a >= 0; a = reach.prev[static_cast<size_t>(a)])
+                mv.path.push_back({a / L.H, a % L.H});
+            std::reverse(mv.path.begin(), mv.path.end());
+            if (reach.exitAt[static_cast<size_t>(L.idx(PX(n.target), PY(n.target)))])
+                Qualifiers(L, s, n.leader, PX(n.target), PY(n.target), mv.exits, mv.sides);
+            else aside.insert(n.leader);
+            res.seconds += DragSeconds(static_cast<int>(mv.path.size()) - 1, !mv.exits.empty(), mv.exits, mv.sides, L);
+            res.moves.push_back(std::move(mv));
+        }
+        res.movedAside = static_cast<int>(aside.size());
+        res.margin = L.runTime - res.seconds;
+    }
+    if (opt.analyse && res.decided) {
+        const size_t N = nodes.size();
+        res.reachable = N;
+        // Dead ends: no path to a win, found backwards from the wins.
+        std::vector<std::vector<uint32_t>> back(N);
+        for (const Edge& e : edges) back[e.to].push_back(e.from);
+        std::vector<uint8_t> can(N, 0);
+        std::vector<uint32_t> q;
+        for (size_t v = 0; v < N; ++v)
+            if (winNode[v]) {
+                can[v] = 1;
+                q.push_back(static_cast<uint32_t>(v));
+            }
+        for (size_t i = 0; i < q.size(); ++i)
+            for (uint32_t p : back[q[i]])
+                if (!can[p]) {
+                    can[p] = 1;
+                    q.push_back(p);
+                }
+        res.deadShare = N ? static_cast<double>(std::count(can.begin(), can.end(), 0)) / static_cast<double>(N) : 0;
+        // Winning orders: components of drags without exits, joined by exits, counted as sets of
+        // exit sequences from the start.
+        std::vector<uint32_t> comp(N);
+        std::iota(comp.begin(), comp.end(), 0u);
+        auto find = [&](uint32_t x) {
+            while (comp[x] != x) x = comp[x] = comp[comp[x]];
+            return x;
+        };
+        for (const Edge& e : edges)
+            if (!e.exit) comp[find(e.from)] = find(e.to);
+        std::map<uint32_t, std::vector<const Edge*>> exitsOf;
+        for (const Edge& e : edges)
+            if (e.exit && can[e.to]) exitsOf[find(e.from)].push_back(&e);
+        std::set<uint32_t> winComps;
+        for (size_t v = 0; v < N; ++v)
+            if (winNode[v]) winComps.insert(find(static_cast<uint32_t>(v)));
+        std::map<uint32_t, std::set<std::vector<int>>> memo;
+        bool capped = false;
+        std::function<const std::set<std::vector<int>>&(uint32_t)> orders = [&](uint32_t c) -> const std::set<std::vector<int>>& {
+            if (auto it = memo.find(c); it != memo.end()) return it->second;
+            std::set<std::vector<int>> out;
+            if (winComps.count(c)) out.insert(std::vector<int>{});
+            for (const Edge* e : exitsOf[c]) {
+                for (const auto& suffix : orders(find(e->to))) {
+                    std::vector<int> seq = e->who;
+                    seq.insert(seq.end(), suffix.begin(), suffix.end());
+                    out.insert(std::move(seq));
+                    if (out.size() >= opt.orderCap) {
+                        capped = true;
+                        break;
+                    }
+                }
+                if (out.size() >= opt.orderCap) break;
+            }
+            return memo[c] = std::move(out);
+        };
+        res.winningOrders = orders(find(0)).size();
+        res.ordersCapped = capped;
+    }
+    return res;
+}
+
+std::string DescribeMove(const Level& L, const Move& m) {
+    const PieceDef& p = L.pieces[static_cast<size_t>(m.leader)];
+    const Cell a = m.path.front(), b = m.path.back();
+    std::string s = "block " + std::to_string(m.leader) + " (shape " + std::to_string(p.shapeId) + ", colour " +
+                    std::to_string(p.colour) + ") from " + std::to_string(a.x) + "," + std::to_string(a.y) + " to " +
+                    std::to_string(b.x) + "," + std::to_string(b.y) + " (" + std::to_string(m.path.size() - 1) + " cells)";
+    static const char* sideName[5] = {"", "top", "bottom", "left", "right"};
+    for (size_t i = 0; i < m.exits.size(); ++i)
+        s += "; block " + std::to_string(m.exits[i]) + " leaves by the " + sideName[m.sides[i]];
+    return s;
+}
+
+std::string ToScript(const Level& L, const std::vector<Move>& moves) {
+    std::string out = "# Shortest solution: " + std::to_string(moves.size()) + " drags.\n";
+    State s = L.start;
+    char buf[96];
+    for (const Move& m : moves) {
+        const uint8_t lp = s.pos[static_cast<size_t>(m.leader)];
+        // Press on a cell of the group that no gate shares (a gate's collider would take the touch).
+        Cell press{PX(lp), PY(lp)};
+        bool found = false;
+        for (int piece : GroupOf(s, m.leader)) {
+            const uint8_t pp = s.pos[static_cast<size_t>(piece)];
+            for (Cell o : L.pieces[static_cast<size_t>(piece)].offs) {
+                const int x = PX(pp) + o.x, y = PY(pp) + o.y;
+                if (L.inBoard(x, y) && !L.gate[static_cast<size_t>(L.idx(x, y))]) {
+                    press = {x, y};
+                    found = true;
+                    break;
+                }
+            }
+            if (found) break;
+        }
+        const int ox = press.x - m.path[0].x, oy = press.y - m.path[0].y;
+        std::snprintf(buf, sizeof buf, "down %d %d\n", press.x, press.y);
+        out += buf;
+        size_t i = 0;
+        while (i + 1 < m.path.size()) {
+            const int dx = m.path[i + 1].x - m.path[i].x, dy = m.path[i + 1].y - m.path[i].y;
+            size_t j = i + 1;
+            while (j + 1 < m.path.size() && m.path[j + 1].x - m.path[j].x == dx && m.path[j + 1].y - m.path[j].y == dy) ++j;
+            std::snprintf(buf, sizeof buf, "move %d %d %.1f\n", m.path[j].x + ox, m.path[j].y + oy, 0.1 * static_cast<double>(j - i));
+            out += buf;
+            i = j;
+        }
+        const int cells = static_cast<int>(m.path.size()) - 1;
+        const double total = DragSeconds(cells, !m.exits.empty(), m.exits, m.sides, L);
+        std::snprintf(buf, sizeof buf, "up\nframes %ld\n", std::lround(total * 60.0) - 2 - 6 * cells);
+        out += buf;
+        s = Apply(L, s, m.leader, m.path.back().x, m.path.back().y);
+    }
+    return out;
+}
+
+}  // namespace twl

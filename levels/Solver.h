@@ -1,0 +1,46 @@
+#pragma once
+// A* over drags (breadth first when analysing): the fewest drags that win a level, or the proof that none
+// does, with the figures the difficulty measure uses.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "levels/Model.h"
+
+namespace twl {
+
+struct SolveOptions {
+    size_t maxStates = 4'000'000;  // give up (undecided) beyond this many states
+    bool analyse = false;          // explore every reachable state: dead ends, winning orders
+    size_t orderCap = 1000;        // stop counting winning orders here
+};
+
+struct SolveResult {
+    bool solved = false;
+    bool decided = true;  // false: the state cap was reached before an answer
+    std::vector<Move> moves;
+    size_t states = 0;    // distinct states stored
+    size_t expanded = 0;  // states whose drags were generated
+    double seconds = 0;  // game time the solution takes as its script plays it
+    double margin = 0;   // the level's countdown minus that
+    int movedAside = 0;  // distinct blocks dragged without leaving in the solution
+    std::string why;     // why there is no solution, when there is none
+    // With analyse:
+    size_t reachable = 0;
+    double deadShare = 0;        // share of reachable states from which no win remains
+    size_t winningOrders = 0;    // distinct orders of exits that win, up to orderCap
+    bool ordersCapped = false;
+};
+
+SolveResult Solve(const Level& L, const SolveOptions& opt = {});
+
+// An admissible bound on the drags still needed from `s` (the search is A* on it).
+int LowerBound(const Level& L, const State& s);
+
+// One line per drag: which block, from where to where, who leaves.
+std::string DescribeMove(const Level& L, const Move& m);
+// The solution as a tintway-sim script: press on a cell of the block, straight segments along
+// the path, release, wait for the exit to end.
+std::string ToScript(const Level& L, const std::vector<Move>& moves);
+
+}  // namespace twl
