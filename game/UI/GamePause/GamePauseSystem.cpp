@@ -9,6 +9,7 @@
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
+#include "game/Tools/GameAudio.h"
 #include "game/Tools/UITextString.h"
 #include "game/UI/GameInit/GameInitSystem.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
@@ -27,10 +28,12 @@ void drawIcon(const Ref<Image>& icon, const char* glyph, bool on) {
     if (icon) icon->sprite = UIStyle::IconSprite(on ? std::string(glyph) : std::string(glyph) + "_off");
 }
 
-// One switch: 0 (on) becomes 1 (off) and back; the marker and the icon follow.
-void flip(PrefInt& value, const Ref<Object>& marker, const Ref<Image>& icon, const char* glyph) {
+// One switch: 0 (on) becomes 1 (off) and back (through `write`, which may also apply it); the
+// marker and the icon follow.
+template <typename Write>
+void flip(const PrefInt& value, const Ref<Object>& marker, const Ref<Image>& icon, const char* glyph, Write write) {
     const bool nowOn = value != 0;
-    value = nowOn ? 0 : 1;
+    write(nowOn);
     show(marker, nowOn);
     drawIcon(icon, glyph, nowOn);
 }
@@ -86,17 +89,21 @@ void GamePausePanel::ShowSwitches() {
 
 void GamePausePanel::OnBtnContinue() { GamePauseSystem::Instance().CloseView(); }
 
+// The sound switches take effect at once: effects playing stop, the music stops or starts.
 void GamePausePanel::OnBtnAudio() {
-    if (GameConfig* cfg = GameConfig::Instance()) flip(cfg->GeteffectAudioOnOff, uiAudioOn, uiAudioIcon, "sound");
+    if (GameConfig* cfg = GameConfig::Instance())
+        flip(cfg->GeteffectAudioOnOff, uiAudioOn, uiAudioIcon, "sound", [](bool on) { GameAudio::SetEffectsOn(on); });
 }
 
 void GamePausePanel::OnBtnMusic() {
-    if (GameConfig* cfg = GameConfig::Instance()) flip(cfg->GetBackGroundAudioOnOff, uiMusicOn, uiMusicIcon, "music");
+    if (GameConfig* cfg = GameConfig::Instance())
+        flip(cfg->GetBackGroundAudioOnOff, uiMusicOn, uiMusicIcon, "music", [](bool on) { GameAudio::SetMusicOn(on); });
 }
 
 void GamePausePanel::OnBtnZhenDong() {
     if (GameConfig* cfg = GameConfig::Instance())
-        flip(cfg->GetopenzhendongOnOff, uiZhenDOn, uiZhenDIcon, "vibration");
+        flip(cfg->GetopenzhendongOnOff, uiZhenDOn, uiZhenDIcon, "vibration",
+             [cfg](bool on) { cfg->GetopenzhendongOnOff = on ? 0 : 1; });
 }
 
 void GamePausePanel::OnBtnLanguage() {

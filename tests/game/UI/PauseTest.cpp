@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -255,6 +256,10 @@ TEST_F(PauseTest, EachSwitchIsStoredAndReadBack) {
         EXPECT_EQ(static_cast<int>(cfg->*c.value), 1);
         EXPECT_FALSE(on(pause->*c.marker));
         EXPECT_EQ(icon->sprite, UIStyle::IconSprite(std::string(c.icon) + "_off"));
+        const bool music = std::string_view(c.row) == "OnBtnMusic";
+        if (music) {
+            EXPECT_FALSE(Audio::MusicPlaying()) << "the music stops at once";
+        }
         // The others are untouched.
         for (const Case& o : cases)
             if (&o != &c) {
@@ -268,6 +273,9 @@ TEST_F(PauseTest, EachSwitchIsStoredAndReadBack) {
         EXPECT_EQ(static_cast<int>(cfg->*c.value), 0);
         EXPECT_TRUE(on(pause->*c.marker));
         EXPECT_EQ(icon->sprite, UIStyle::IconSprite(c.icon));
+        if (music) {
+            EXPECT_TRUE(Audio::MusicPlaying()) << "and starts again";
+        }
         // A value set from outside (anything but 0 is off) is what the next opening shows.
         cfg->*c.value = 7;
         GamePauseSystem::Instance().CloseView();
