@@ -254,6 +254,8 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"payhpinfo", {"每30分钟恢复1点体力，最多5点", "A life comes back every 30 minutes, up to 5"}},
 
         // ---- pause, settings ----
+        {"yuyan", {"语言", "Language"}},
+        {"yuyanming", {"中文", "English"}},
 
         // ---- tutorials ----
     };

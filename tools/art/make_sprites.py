@@ -794,6 +794,64 @@ def make_guides(w):
         s.path(wave, fill="none", stroke=(255, 150, 60), stroke_width=3.5, stroke_linecap="round")
     w.save("guide/hairdryer.svg", s)
 
+
+def make_hammer(w):
+    # the hammer that swings down onto a block: steel head on a wooden handle, drawn upright; the
+    # hand holds it at (45, 130), the head's middle is a cell (100 px) above that
+    s = Svg(90, 150)
+    handle = rounded_rect_cmds(36, 44, 18, 100, 9)
+    neck = rounded_rect_cmds(30, 40, 30, 20, 5)
+    head = rounded_rect_cmds(5, 8, 80, 44, 10)
+    for p in (handle, neck, head):
+        s.path(p, fill=INK, stroke=INK, stroke_width=7, stroke_linejoin="round")
+    s.path(handle, fill=WOOD)
+    s.path(rounded_rect_cmds(36, 44, 7, 100, 3.5), fill=WOOD_LIGHT)
+    for y in (104, 116, 128):  # the grip's wrapping
+        s.line(37, y, 53, y - 4, WOOD_DARK, 3, stroke_linecap="round")
+    s.path(neck, fill=STEEL_DARK)
+    s.path(head, fill=STEEL)
+    s.path(rounded_rect_cmds(5, 8, 80, 13, 6.5), fill=STEEL_LIGHT)
+    s.path(rounded_rect_cmds(5, 8, 14, 44, 7), fill=STEEL_DARK)   # the striking faces
+    s.path(rounded_rect_cmds(71, 8, 14, 44, 7), fill=STEEL_DARK)
+    s.rect(23, 26, 44, 5, STEEL_LIGHT, rx=2.5, opacity=0.7)
+    w.save("guide/hammer.svg", s)
+
+
+def make_fragments(w):
+    # what a hammer blow knocks off: three chips (light steel faces in an ink rim, like the
+    # hammer's), a puff of dust and the flash of the blow
+    chips = [
+        [(6, 14), (26, 4), (38, 20), (22, 36), (8, 30)],
+        [(4, 8), (30, 6), (24, 30), (10, 26)],
+        [(8, 4), (28, 12), (26, 28), (6, 24)],
+    ]
+    for k, pts in enumerate(chips, 1):
+        s = Svg(42, 40)
+        cmds = rounded_poly_cmds(pts, 3)
+        s.path(cmds, fill=INK, stroke=INK, stroke_width=5, stroke_linejoin="round")
+        s.path(cmds, fill=STEEL_LIGHT)
+        cx = sum(x for x, _ in pts) / len(pts)
+        cy = sum(y for _, y in pts) / len(pts)
+        low = [(x, y) for x, y in pts if y >= cy] + [(cx, cy)]
+        s.path(rounded_poly_cmds(sorted(low, key=lambda q: math.atan2(q[1] - cy, q[0] - cx)), 2), fill=STEEL,
+               opacity=0.8)
+        s.circle(pts[0][0] + 6, pts[0][1] + 2, 2.5, WHITE, opacity=0.9)
+        w.save(f"guide/suikuai_chip{k}.svg", s)
+
+    s = Svg(120, 80)
+    rnd = random.Random("dust")
+    for _ in range(9):
+        s.circle(rnd.uniform(26, 94), rnd.uniform(30, 56), rnd.uniform(11, 20), WHITE, opacity=0.55)
+    for _ in range(5):
+        s.circle(rnd.uniform(30, 90), rnd.uniform(38, 58), rnd.uniform(8, 13), FLOOR_GROUT, opacity=0.5)
+    w.save("guide/suikuai_dust.svg", s)
+
+    s = Svg(120, 120)
+    s.path(rounded_poly_cmds(star_points(60, 60, 58, 22, 8, -90), 3), fill=GOLD_LIGHT, opacity=0.55)
+    s.path(rounded_poly_cmds(star_points(60, 60, 40, 15, 8, -67.5), 2), fill=WHITE, opacity=0.9)
+    s.circle(60, 60, 12, WHITE)
+    w.save("guide/suikuai_flash.svg", s)
+
 # ---------------------------------------------------------------- main
 
 
@@ -819,6 +877,8 @@ def main():
     make_obstacles(w)
     make_effects(w)
     make_guides(w)
+    make_hammer(w)
+    make_fragments(w)
     meta = {
         "cellPx": CELL,
         "note": "cells are (column, row) from the anchor, rows grow up; the SVG box spans columns "

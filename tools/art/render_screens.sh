@@ -14,6 +14,7 @@ LevelScreen*Screenshots
 StoreTest.*Screenshots
 ResultScreens.*Screenshots
 GoldScreenTest.Screenshots
+PauseTest.*Screenshots
 LIST
 )
 TW_SCREENS_OUT="$out" ./build/test_game_UI --gtest_filter="$filters" >/dev/null
