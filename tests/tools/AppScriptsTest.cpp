@@ -17,6 +17,7 @@ namespace {
 struct AppScript {
     const char* name;
     std::map<std::string, int> profile;  // stored before the start, by their stored names
+    const char* then = nullptr;          // a second script after a restart on the same profile
 };
 
 // A returning player on level 1 with 2000 gold, the hammer's slot unlocked and empty.
@@ -38,13 +39,16 @@ TEST_P(AppScripts, ReachWhatTheyExpect) {
         auto store = engine::PreferenceStore::Open(opt.prefs);
         for (const auto& [key, value] : c.profile) ASSERT_TRUE(store->SetInt(key, value));
     }
-    SimWorld world(opt);
-    ASSERT_TRUE(world.Load());
-    std::ifstream script(std::string(TW_FIXTURES) + "/../app/" + c.name + ".txt");
-    ASSERT_TRUE(script) << c.name;
-    std::ostringstream out;
-    std::string error;
-    EXPECT_EQ(RunScript(world, script, out, error), 0) << error << "\nlast state: " << world.Dump();
+    for (const char* name : {c.name, c.then}) {
+        if (!name) break;
+        SimWorld world(opt);  // a new run of the game on the same profile
+        ASSERT_TRUE(world.Load());
+        std::ifstream script(std::string(TW_FIXTURES) + "/../app/" + name + ".txt");
+        ASSERT_TRUE(script) << name;
+        std::ostringstream out;
+        std::string error;
+        ASSERT_EQ(RunScript(world, script, out, error), 0) << name << ": " << error << "\nlast state: " << world.Dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, AppScripts,
@@ -53,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Game, AppScripts,
                                                      {{"ysxy", 1}, {"hw_firstgame", 1}, {"hw_gamelevel", 3}, {"hw_levelHP", 5}}},
                                            AppScript{"timeout_revive_giveup_retry", kPlayer},
                                            AppScript{"win_collect_next", kPlayer},
-                                           AppScript{"store_hammer", kPlayer}),
+                                           AppScript{"store_hammer", kPlayer},
+                                           AppScript{"settings_switches", kPlayer, "settings_after_restart"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
