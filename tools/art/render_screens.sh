@@ -11,5 +11,5 @@ TW_STYLE_SHEET_OUT="$out" ./build/test_game_UI --gtest_filter='Style.Sheet*' >/d
 TW_SCREENS_OUT="$out" ./build/test_game_UI \
   --gtest_filter='StartupScreens.TheScreens*:HomeScreenTest.Pages*:LevelScreen*Screenshots' >/dev/null
 # the tutorials' pages
-TW_SCREENS_OUT="$out" ./build/test_game_UI --gtest_filter='GuideTest.Screenshots' >/dev/null
+TW_SCREENS_OUT="$out" ./build/test_game_UI --gtest_filter='GuideTest.GuidePagesScreenshots' >/dev/null
 ls "$out"/*.png | wc -l | xargs echo "pictures in docs/screens:"

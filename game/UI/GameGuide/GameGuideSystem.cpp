@@ -49,9 +49,7 @@ void GameGuidePanel::InitUI() {
     const GuideType type = sys.guideType;
     Object* page = PageOf(type);
     if (!page) {
-        // Nothing to teach: close at once so the screen never sits over the board with no way out.
         Log::Error("guide type {} has no page", static_cast<int>(type));
-        sys.CloseView();
         return;
     }
     UIStyle::OpenPanel(*page);

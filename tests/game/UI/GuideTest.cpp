@@ -1,7 +1,7 @@
 // The tutorials over a real board in the start-up scene: which level opens which guide and only
 // once, the booster guides' second step, the between-level pages and their follow-up, the board's
 // moving hand; and the screenshots of every page (<build>/screens/; with TW_SCREENS_OUT set, also
-// there: TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter="GuideTest.Screenshots").
+// there: TW_SCREENS_OUT=$PWD/docs/screens ./build/test_game_UI --gtest_filter="GuideTest.GuidePagesScreenshots").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -269,17 +269,20 @@ TEST_F(GuideTest, BetweenLevelPagesShowTheirPageAndCarryOnWhenClosed) {
     EXPECT_FALSE(map->bPlay);
 }
 
-TEST_F(GuideTest, AGuideWithoutAPageClosesAtOnceAndCarriesOn) {
+TEST_F(GuideTest, AGuideWithoutAPageShowsNothingAndKeepsTheProfile) {
     Start();
     auto& sys = GameGuideSystem::Instance();
-    int carriedOn = 0;
-    sys.guideType = GuideType::None;
-    sys.CallBack = [&carriedOn] { ++carriedOn; };
     cfg->GameGuideID = 4;
-    sys.ShowView();
-    EXPECT_FALSE(guideOpen());
-    EXPECT_EQ(carriedOn, 1);
-    EXPECT_EQ(cfg->GameGuideID, 4);
+    cfg->GameItemDOne = 0;
+    for (int type : {0, 18}) {
+        sys.guideType = static_cast<GuideType>(type);
+        sys.ShowView();
+        EXPECT_TRUE(shownPages().empty()) << type;
+        EXPECT_FALSE(on(guide->uiguideItem));
+        EXPECT_EQ(cfg->GameGuideID, 4);
+        EXPECT_EQ(cfg->GameItemDOne, 0);
+        sys.CloseView();
+    }
 }
 
 TEST_F(GuideTest, HammerGuideOnABoardWithoutBlocksPlacesNoHand) {
@@ -343,7 +346,7 @@ TEST_F(GuideTest, MovingHandSlidesJumpsBackPausesAndStopsAtTheFirstTouch) {
 
 // ---- screenshots ----
 
-TEST_F(GuideTest, Screenshots) {
+TEST_F(GuideTest, GuidePagesScreenshots) {
     std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
     if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
     for (const auto& d : outs) fs::create_directories(d);
