@@ -161,7 +161,9 @@ TEST_F(TintwayWindow, EveryWindowModeIsDrawnOverTheWholeDrawable) {
             std::this_thread::sleep_for(200ms);  // a frame or two at the size it fell back to
             return refusals() >= wanted;
         };
-        if (presses == 0) ASSERT_TRUE(settle(1)) << what;
+        if (presses == 0) {
+            ASSERT_TRUE(settle(1)) << what;
+        }
         std::this_thread::sleep_for(300ms);
         for (int i = 0; i < presses; ++i) {
             ASSERT_TRUE(x({"/usr/bin/xdotool", "windowfocus", "--sync", win}));
