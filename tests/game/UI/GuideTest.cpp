@@ -208,7 +208,9 @@ TEST_F(GuideTest, ALevelOpensItsGuideOnlyWhileTheStoredIdIsBelowItsType) {
         cfg->GameGuideID = c.storedId;
         Open(c.level);
         EXPECT_EQ(guideOpen(), c.opens != 0);
-        if (c.opens) EXPECT_EQ(static_cast<int>(GameGuideSystem::Instance().guideType), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(static_cast<int>(GameGuideSystem::Instance().guideType), c.opens);
+        }
         EXPECT_EQ(cfg->GameGuideID, c.opens ? c.opens : c.storedId) << "stored once shown, never lowered";
         GameGuideSystem::Instance().CloseView();
     }
