@@ -41,6 +41,9 @@ def expected_sizes():
              "obstacles/stone.svg": (100, 100), "effects/burst.svg": (120, 120),
              "effects/exit_part.svg": (100, 100), "effects/spark.svg": (40, 40), "guide/hand.svg": (110, 130),
              "guide/hairdryer.svg": (160, 120)}
+    # the tutorial pictures' marks
+    sizes.update({f"guide/{n}.svg": (100, 100)
+                  for n in ("arrow_right", "arrow_up", "arrow_left", "arrow_down", "yes", "no")})
 
     def box(cells):
         xs = [c[0] for c in cells] + [0]

@@ -851,6 +851,35 @@ def make_fragments(w):
     s.path(rounded_poly_cmds(star_points(60, 60, 40, 15, 8, -67.5), 2), fill=WHITE, opacity=0.9)
     s.circle(60, 60, 12, WHITE)
     w.save("guide/suikuai_flash.svg", s)
+def make_guide_marks(w):
+    """The tutorial pictures' own marks, in the hand's look (white in an ink rim): a fat arrow for
+    the way a block goes (one file per direction, so nothing needs turning), and the round yes and
+    no marks for what is allowed and what is not."""
+    ink = INK
+    shaft_head = [(8, 38), (58, 38), (58, 18), (92, 50), (58, 82), (58, 62), (8, 62)]
+    for name, rot in (("arrow_right", 0), ("arrow_up", -90), ("arrow_left", 180), ("arrow_down", 90)):
+        s = Svg(CELL, CELL)
+        m = compose(affine(1, 0, 50, 50), compose(affine(1, rot, 0, 0), affine(1, 0, -50, -50)))
+        shape = transform(rounded_poly_cmds(shaft_head, [5, 3, 4, 6, 4, 3, 5]), m)
+        s.path(transform(shape, affine(1, 0, 0, 3)), fill=ink, stroke=ink, stroke_width=8,
+               stroke_linejoin="round", opacity=0.35)
+        s.path(shape, fill=ink, stroke=ink, stroke_width=8, stroke_linejoin="round")
+        s.path(shape, fill=WHITE)
+        w.save(f"guide/{name}.svg", s)
+
+    for name, face in (("yes", (44, 141, 64)), ("no", (220, 52, 52))):
+        s = Svg(CELL, CELL)
+        s.circle(50, 53, 42, shade(face, 0.55))
+        s.circle(50, 50, 42, ink)
+        s.circle(50, 50, 37, face)
+        s.ellipse(36, 32, 12, 7, WHITE, opacity=0.25)
+        if name == "yes":
+            s.path([("M", 30, 51), ("L", 44, 65), ("L", 71, 37)], fill="none", stroke=WHITE, stroke_width=11,
+                   stroke_linecap="round", stroke_linejoin="round")
+        else:
+            for a, b, c, d in ((33, 33, 67, 67), (67, 33, 33, 67)):
+                s.line(a, b, c, d, WHITE, 11, stroke_linecap="round")
+        w.save(f"guide/{name}.svg", s)
 
 # ---------------------------------------------------------------- main
 
@@ -879,6 +908,7 @@ def main():
     make_guides(w)
     make_hammer(w)
     make_fragments(w)
+    make_guide_marks(w)
     meta = {
         "cellPx": CELL,
         "note": "cells are (column, row) from the anchor, rows grow up; the SVG box spans columns "

@@ -15,6 +15,7 @@ StoreTest.*Screenshots
 ResultScreens.*Screenshots
 GoldScreenTest.Screenshots
 PauseTest.*Screenshots
+GuideTest.GuidePagesScreenshots
 LIST
 )
 TW_SCREENS_OUT="$out" ./build/test_game_UI --gtest_filter="$filters" >/dev/null
