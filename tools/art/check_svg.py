@@ -41,6 +41,8 @@ def expected_sizes():
              "obstacles/stone.svg": (100, 100), "effects/burst.svg": (120, 120),
              "effects/exit_part.svg": (100, 100), "effects/spark.svg": (40, 40), "guide/hand.svg": (110, 130),
              "guide/hairdryer.svg": (160, 120)}
+    # the hammer's blow and its fragments
+    sizes.update({f"guide/{n}.svg": wh for n, wh in {'hammer': (90, 150), 'suikuai_chip1': (42, 40), 'suikuai_chip2': (42, 40), 'suikuai_chip3': (42, 40), 'suikuai_dust': (120, 80), 'suikuai_flash': (120, 120)}.items()})
     # the tutorial pictures' marks
     sizes.update({f"guide/{n}.svg": (100, 100)
                   for n in ("arrow_right", "arrow_up", "arrow_left", "arrow_down", "yes", "no")})
