@@ -72,8 +72,12 @@ TEST(Generator, FirstLevelsCarryPlainPiecesOnly) {
         ASSERT_TRUE(m.cfg);
         EXPECT_TRUE(m.mech.empty()) << m.mech.front();
         EXPECT_TRUE(m.cfg->walkDatas.empty());
-        for (const CObstacles& o : m.cfg->obstacles) EXPECT_LE(o.ObstacleID, 3) << "small obstacles only";
-        for (const CTreeData& t : m.cfg->shapeDatas) EXPECT_LE(t.ShapeID, 6);
+        for (const CObstacles& o : m.cfg->obstacles) {
+            EXPECT_LE(o.ObstacleID, 3) << "small obstacles only";
+        }
+        for (const CTreeData& t : m.cfg->shapeDatas) {
+            EXPECT_LE(t.ShapeID, 6);
+        }
         int doors = 0;
         for (const CWallData& w : m.cfg->wallDatas) doors += w.ObjName.rfind("door", 0) == 0;
         if (n == 1) {
@@ -94,8 +98,11 @@ TEST(Generator, TutorialLevelCarriesItsMechanic) {
         EXPECT_NE(std::find(m.mech.begin(), m.mech.end(), name), m.mech.end());
         // Nothing introduced later.
         for (const std::string& other : m.mech)
-            for (const twl::Intro& j : twl::Introductions())
-                if (other == j.name) EXPECT_LE(j.level, i.level) << other;
+            for (const twl::Intro& j : twl::Introductions()) {
+                if (other == j.name) {
+                    EXPECT_LE(j.level, i.level) << other;
+                }
+            }
     }
 }
 
