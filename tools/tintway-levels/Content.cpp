@@ -208,7 +208,7 @@ int LevelNumber(const std::string& file) {
 }
 
 void Plot(const std::vector<Row>& rows, const std::string& path) {
-    const int W = 1200, H = 520, left = 60, right = 20, top = 20, bottom = 50;
+    const int W = 1200, H = 540, left = 60, right = 20, top = 40, bottom = 50;
     Image img(W, H, 0xFFFFFF);
     double maxScore = 10;
     for (const Row& r : rows)
@@ -225,7 +225,7 @@ void Plot(const std::vector<Row>& rows, const std::string& path) {
         img.Text(X(n) - 9, H - bottom + 8, std::to_string(n), 0x404040);
     }
     img.Text(W / 2 - 15, H - 18, "LEVEL", 0x404040);
-    img.Text(8, top, "SCORE", 0x404040);
+    img.Text(left - 20, top - 30, "SCORE", 0x404040);
     img.Line(left, top, left, H - bottom, 0x000000);
     img.Line(left, H - bottom, W - right, H - bottom, 0x000000);
     // Ordinary levels joined by a line; hard levels red squares; tutorials blue rings.
@@ -246,12 +246,13 @@ void Plot(const std::vector<Row>& rows, const std::string& path) {
             img.Text(x - 6, y - 18, std::to_string(r.level), 0x2050E0);
         }
     }
-    img.Box(W - 250, top + 4, W - 244, top + 10, 0xD02020);
-    img.Text(W - 238, top + 4, "HARD", 0x404040);
-    img.Ring(W - 170, top + 7, 5, 0x2050E0);
-    img.Text(W - 160, top + 4, "TUTORIAL", 0x404040);
-    img.Disc(W - 90, top + 7, 2, 0x303030);
-    img.Text(W - 82, top + 4, "ORDINARY", 0x404040);
+    const int ly = top - 30;
+    img.Box(W - 330, ly, W - 324, ly + 6, 0xD02020);
+    img.Text(W - 316, ly - 2, "HARD", 0x404040);
+    img.Ring(W - 250, ly + 3, 5, 0x2050E0);
+    img.Text(W - 240, ly - 2, "TUTORIAL", 0x404040);
+    img.Disc(W - 150, ly + 3, 2, 0x303030);
+    img.Text(W - 140, ly - 2, "ORDINARY", 0x404040);
     if (!img.Save(path)) std::fprintf(stderr, "%s: cannot write the plot\n", path.c_str());
 }
 
