@@ -47,7 +47,7 @@ fuzz:
 	./build-fuzz/fuzz_level_loader -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -max_len=1100000 \
 	  -print_final_stats=1 -artifact_prefix=build-fuzz/ -dict=tests/fuzz/level_loader.dict \
 	  $(if $(filter-out 1,$(FUZZ_WORKERS)),-fork=$(FUZZ_WORKERS)) \
-	  build-fuzz/corpus tests/fixtures/levels tests/fixtures/play assets/Config
+	  build-fuzz/corpus tests/fixtures/levels tests/fixtures/play tests/fixtures/handmade assets/Config
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=20

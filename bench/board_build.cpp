@@ -35,7 +35,7 @@ void BuildBoard(benchmark::State& state, const std::string& path) {
     for (auto _ : state) build();
 }
 
-void BM_BuildLevel10(benchmark::State& state) { BuildBoard(state, std::string(TW_SOURCE_ASSETS) + "/Config/level10.json"); }
+void BM_BuildLevel10(benchmark::State& state) { BuildBoard(state, std::string(TW_FIXTURES) + "/handmade/level10.json"); }
 void BM_BuildFortyBlocks(benchmark::State& state) { BuildBoard(state, std::string(TW_FIXTURES) + "/levels/large.json"); }
 
 }  // namespace

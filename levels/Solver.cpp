@@ -233,6 +233,15 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
     };
     auto priority = [&](const State& t, int g) { return opt.analyse ? g : g + LowerBound(L, t); };
     push(0, priority(L.start, 0));
+    // Where exits cannot hurt a later drag (no walking lock, no mechanical door, no bomb, no
+    // linked group), a block that can leave now may as well leave first: it only frees cells and
+    // counts the other mechanisms down sooner. Taking that one drag alone keeps the search from
+    // trying every order of the blocks that are free to go.
+    bool exitFirst = !opt.analyse;
+    for (const DoorDef& d : L.doors) exitFirst = exitFirst && d.kind != DoorKind::Mechanical;
+    exitFirst = exitFirst && L.start.rest.nLocks == 0;
+    for (int p = 0; p < P; ++p)
+        exitFirst = exitFirst && L.pieces[static_cast<size_t>(p)].bomb == 0 && L.start.rest.grp[static_cast<size_t>(p)] == p;
     for (size_t f = 0; f < open.size(); ++f) {
         while (!open[f].empty()) {
             if (winAt >= 0 && !opt.analyse) break;
@@ -249,7 +258,18 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
             const uint32_t restId = store.RestIdOf(u);
             const double t0 = nodes[u].time;
             const uint16_t depth = static_cast<uint16_t>(nodes[u].depth + 1);
-            for (int l = 0; l < P; ++l) {
+            int onlyL = -1, onlyA = -1;
+            if (exitFirst)
+                for (int l = 0; l < P && onlyL < 0; ++l) {
+                    // A grey block never has to leave: its exit is no free drag.
+                    if (!IsPickable(L, s, l) || L.pieces[static_cast<size_t>(l)].colour == kGrey) continue;
+                    Explore(L, s, l, reach);
+                    for (int a = 0; a < L.W * L.H; ++a)
+                        if (reach.dist[static_cast<size_t>(a)] >= 0 && reach.exitAt[static_cast<size_t>(a)] &&
+                            (onlyA < 0 || reach.dist[static_cast<size_t>(a)] < reach.dist[static_cast<size_t>(onlyA)]))
+                            onlyL = l, onlyA = a;
+                }
+            for (int l = onlyL < 0 ? 0 : onlyL; l < (onlyL < 0 ? P : onlyL + 1); ++l) {
                 if (!IsPickable(L, s, l)) continue;
                 Explore(L, s, l, reach);
                 const std::vector<int> group = GroupOf(s, l);
@@ -257,6 +277,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
                 for (int a = 0; a < L.W * L.H; ++a) {
                     const int dist = reach.dist[static_cast<size_t>(a)];
                     if (dist < 0 || (dist == 0 && !reach.exitAt[static_cast<size_t>(a)])) continue;
+                    if (onlyA >= 0 && a != onlyA) continue;
                     const int x = a / L.H, y = a % L.H;
                     const Node n{static_cast<int32_t>(u), static_cast<int8_t>(l), Pack(x, y), depth, 0.f};
                     if (!reach.exitAt[static_cast<size_t>(a)]) {

@@ -1,4 +1,4 @@
-// Every shipped hand-made level is won by its script, played through the real game headless.
+// Every hand-made level is won by its script, played through the real game headless.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,15 +10,17 @@
 
 namespace {
 
+std::string HandMade(int n, const char* ext) { return std::string(TW_FIXTURES) + "/handmade/level" + std::to_string(n) + ext; }
+
 class LevelScript : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelScript, WinsTheLevel) {
     const int n = GetParam();
     SimOptions opt;
-    opt.level = n;
+    opt.levelFile = HandMade(n, ".json");
     SimWorld world(opt);
     ASSERT_TRUE(world.Load()) << "level " << n << " did not load";
-    std::ifstream script(std::string(TW_FIXTURES) + "/../levels/level" + std::to_string(n) + ".txt");
+    std::ifstream script(HandMade(n, ".txt"));
     ASSERT_TRUE(script) << "no script for level " << n;
     std::ostringstream out;
     std::string error;
@@ -36,11 +38,11 @@ namespace {
 TEST(LevelReplay, IsDeterministic) {
     auto play = [] {
         SimOptions opt;
-        opt.level = 7;
+        opt.levelFile = HandMade(7, ".json");
         opt.seed = 42;
         SimWorld world(opt);
         EXPECT_TRUE(world.Load());
-        std::ifstream script(std::string(TW_FIXTURES) + "/../levels/level7.txt");
+        std::ifstream script(HandMade(7, ".txt"));
         std::string withDumps, line;
         while (std::getline(script, line)) withDumps += line + "\ndump\n";
         std::istringstream in(withDumps);

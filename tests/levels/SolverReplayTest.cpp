@@ -17,6 +17,7 @@ struct Case {
 };
 
 std::string Shipped(int n) { return std::string(TW_SOURCE_ASSETS) + "/Config/level" + std::to_string(n) + ".json"; }
+std::string HandMade(int n) { return std::string(TW_FIXTURES) + "/handmade/level" + std::to_string(n) + ".json"; }
 std::string Fixture(const std::string& name) { return std::string(TW_FIXTURES) + "/solver/" + name + ".json"; }
 
 void Replay(const std::string& file, const twl::Level& L, const twl::SolveResult& r) {
@@ -34,6 +35,7 @@ void Replay(const std::string& file, const twl::Level& L, const twl::SolveResult
     EXPECT_NEAR(world.time() - t0, r.seconds, 1.5 / 60) << file;
 }
 
+// Every shipped level: its conventions, its proof, and its shortest solution won in the game.
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, SolutionWinsInTheGame) {
@@ -42,10 +44,24 @@ TEST_P(ShippedLevel, SolutionWinsInTheGame) {
     ASSERT_TRUE(twl::LoadLevelFile(Shipped(GetParam()), L, why)) << why;
     const twl::SolveResult r = twl::Solve(L);
     ASSERT_TRUE(r.solved) << r.why;
+    EXPECT_GT(r.margin, 0) << "the countdown must outlast the solution";
     Replay(Shipped(GetParam()), L, r);
 }
 
-INSTANTIATE_TEST_SUITE_P(HandMade, ShippedLevel, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::Range(1, 301));
+
+class HandMadeLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(HandMadeLevel, SolutionWinsInTheGame) {
+    twl::Level L;
+    std::string why;
+    ASSERT_TRUE(twl::LoadLevelFile(HandMade(GetParam()), L, why)) << why;
+    const twl::SolveResult r = twl::Solve(L);
+    ASSERT_TRUE(r.solved) << r.why;
+    Replay(HandMade(GetParam()), L, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, HandMadeLevel, ::testing::Range(1, 11));
 
 // One small board per rule: the fewest drags (or none, proven), and the win replayed.
 const Case kFixtures[] = {

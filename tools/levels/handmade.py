@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the hand-made levels assets/Config/level1.json .. level10.json.
+"""Writes the hand-made levels tests/fixtures/handmade/level1.json .. level10.json, the fixtures
+that LevelScriptsTest wins with the scripts beside them.
 
 Each level is described compactly below (board size, holes, doors, blocks, gates, obstacles);
 the frame of side walls and corners around the doors, and the wall tiles in holes, follow the
@@ -157,7 +158,7 @@ LEVELS = [
 
 
 def main():
-    root = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Config")
+    root = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "fixtures", "handmade")
     os.makedirs(root, exist_ok=True)
     for rec in LEVELS:
         with open(os.path.join(root, "level%d.json" % rec["ID"]), "w") as f:

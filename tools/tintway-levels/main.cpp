@@ -9,14 +9,20 @@
 
 #include "engine/core/Log.h"
 #include "levels/Check.h"
+#include "levels/Generator.h"
 #include "levels/Solver.h"
+#include "tools/tintway-levels/Content.h"
 
 namespace {
 
 const char* kUsage =
     "usage: tintway-levels check [--max-states N] FILE...\n"
     "       tintway-levels solve [--max-states N] [--analyse] [--script-out PATH] FILE\n"
-    "       tintway-levels COMMAND --help\n";
+    "       tintway-levels generate --level N --seed S [--target SCORE] [--out FILE]\n"
+    "       tintway-levels generate-all [--seed S] [--out DIR] [--threads N] [--first N] [--last N]\n"
+    "       tintway-levels report [--json] [--plot PNG] [FILE...]\n"
+    "       tintway-levels COMMAND --help\n"
+    "The difficulty score (generate, report):\n";
 
 const char* kCheckHelp =
     "tintway-levels check [--max-states N] FILE...\n"
@@ -108,9 +114,13 @@ int main(int argc, char** argv) {
     engine::Log::Init({}, engine::Log::Level::Warning);
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        std::fputs(twl::kScoreHelp, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
     const std::string cmd = argv[1];
+    if (cmd == "generate") return twc::GenerateCommand(argc - 2, argv + 2);
+    if (cmd == "generate-all") return twc::GenerateAllCommand(argc - 2, argv + 2);
+    if (cmd == "report") return twc::ReportCommand(argc - 2, argv + 2);
     if (cmd != "check" && cmd != "solve") {
         std::fprintf(stderr, "unknown command %s\n%s", cmd.c_str(), kUsage);
         return 2;

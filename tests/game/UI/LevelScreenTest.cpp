@@ -60,7 +60,7 @@ protected:
         GameSplashSystem::Instance().CloseView();
         GameInitSystem::Instance().CloseView();
     }
-    // Level `lv` from a shipped level's file, opened through the level screen.
+    // Level `lv` from a hand-made level's file, opened through the level screen.
     void Open(int lv, int from = 1) {
         CopyLevel(lv, from);
         cfg->GameLevelID = lv;
@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(map->LevObj) << "level " << lv;
     }
     void CopyLevel(int lv, int from) {
-        fs::copy_file(fs::path(TW_SOURCE_ASSETS) / "Config" / ("level" + std::to_string(from) + ".json"),
+        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
                       assets / "Config" / ("level" + std::to_string(lv) + ".json"),
                       fs::copy_options::overwrite_existing);
     }

@@ -1,0 +1,136 @@
+#include "levels/Difficulty.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "game/Shape/LevelConfig.h"
+
+namespace twl {
+
+const char* kScoreHelp =
+    "  score = drags + 2 x aside + 2 x extra + 15 x dead + 6 x order x spread + 4 x tight\n"
+    "    drags   fewest drags that win\n"
+    "    aside   distinct blocks the shortest solution drags without taking them out\n"
+    "    extra   drags beyond one per block that must leave\n"
+    "    dead    share of the reachable states from which no win remains (the whole state\n"
+    "            space when it has at most 40000 states, else 12 states met in random play)\n"
+    "    order   1 - log(winning exit orders) / log(1000): 1 when one order wins, 0 at 1000\n"
+    "            or more (or when the state space is too large to count them)\n"
+    "    spread  min(1, (blocks - 1) / 4): one block has no order to find\n"
+    "    tight   1 - margin / (10 + 5 x drags), within 0..1: the countdown left after the\n"
+    "            solution, against a player's pace\n";
+
+double Score(const Difficulty& d) {
+    const int extra = std::max(0, d.drags - d.blocks);
+    const double order = d.orders <= 1 ? 1.0 : std::max(0.0, 1.0 - std::log(static_cast<double>(d.orders)) / std::log(1000.0));
+    const double spread = std::min(1.0, std::max(0, d.blocks - 1) / 4.0);
+    const double tight = std::clamp(1.0 - d.margin / (10.0 + 5.0 * d.drags), 0.0, 1.0);
+    return d.drags + 2.0 * d.aside + 2.0 * extra + 15.0 * d.dead + 6.0 * order * spread + 4.0 * tight;
+}
+
+namespace {
+
+// One random drag from `s`: a pickable group to any placement it reaches. False when none moves.
+bool RandomDrag(const Level& L, State& s, std::mt19937_64& rng, Reach& reach) {
+    std::vector<int> leaders;
+    for (int p = 0; p < static_cast<int>(L.pieces.size()); ++p)
+        if (IsPickable(L, s, p)) leaders.push_back(p);
+    std::shuffle(leaders.begin(), leaders.end(), rng);
+    for (int l : leaders) {
+        Explore(L, s, l, reach);
+        std::vector<int> to;
+        for (int a = 0; a < L.W * L.H; ++a)
+            if (reach.dist[static_cast<size_t>(a)] > 0 || (reach.dist[static_cast<size_t>(a)] == 0 && reach.exitAt[static_cast<size_t>(a)]))
+                to.push_back(a);
+        if (to.empty()) continue;
+        const int a = to[rng() % to.size()];
+        s = Apply(L, s, l, a / L.H, a % L.H);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Difficulty Measure(const Level& L, const SolveResult& r, size_t analyseCap, unsigned long long seed) {
+    Difficulty d;
+    for (const PieceDef& p : L.pieces) d.blocks += p.kind != PieceKind::Cover && p.colour != kGrey;
+    d.drags = static_cast<int>(r.moves.size());
+    d.aside = r.movedAside;
+    d.states = r.states;
+    d.seconds = r.seconds;
+    d.margin = r.margin;
+    d.runTime = L.runTime;
+    SolveOptions all;
+    all.analyse = true;
+    all.maxStates = analyseCap;
+    const SolveResult a = Solve(L, all);
+    if (a.decided && a.solved) {
+        d.exact = true;
+        d.dead = a.deadShare;
+        d.orders = a.winningOrders;
+        d.ordersCapped = a.ordersCapped;
+    } else {
+        d.exact = false;
+        d.orders = all.orderCap;
+        d.ordersCapped = true;
+        std::mt19937_64 rng(seed);
+        Reach reach;
+        int sampled = 0, dead = 0;
+        SolveOptions quick;
+        quick.maxStates = 5'000;
+        for (int k = 0; k < 12; ++k) {
+            State s = L.start;
+            const int steps = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::max(1, d.drags)));
+            for (int i = 0; i < steps && !IsWon(L, s); ++i)
+                if (!RandomDrag(L, s, rng, reach)) break;
+            if (IsWon(L, s)) continue;
+            Level from = L;
+            from.start = s;
+            const SolveResult q = Solve(from, quick);
+            ++sampled;
+            dead += q.decided && !q.solved;
+        }
+        d.dead = sampled ? static_cast<double>(dead) / sampled : 0;
+    }
+    d.score = Score(d);
+    return d;
+}
+
+std::vector<std::string> MechanicsOf(const LevelConfig& cfg) {
+    bool frozen = false, arrow = false, lock = false, rope = false, gate = !cfg.walkDatas.empty(), linked = false,
+         bomb = false, star = false, frozenDoor = false, nested = false, mech = false, walking = false, cover = false,
+         large = false;
+    auto visit = [&](auto&& self, const CTreeData& t) -> void {
+        frozen |= t.Freeze > 0;
+        arrow |= t.Arrow != 0;
+        lock |= t.Lock > 0 || t.Key != 0;
+        rope |= !t.eRope.empty() || t.Scissors > 0;
+        linked |= t.Embedded == 2 && !t.Children.empty();
+        nested |= t.Embedded == 1 && !t.Children.empty();
+        bomb |= t.Boom > 0;
+        star |= t.Starsign != 0;
+        cover |= t.ShapeID >= 24;
+        for (const CTreeData& c : t.Children) self(self, c);
+    };
+    for (const CTreeData& t : cfg.shapeDatas) visit(visit, t);
+    for (const CWallData& w : cfg.wallDatas) {
+        frozenDoor |= w.bFreeze > 0;
+        walking |= w.bLock > 0;
+        mech |= w.WallType >= 13 && w.WallType <= 16;
+        star |= w.WallType >= 17 && w.WallType <= 20;
+    }
+    for (const CObstacles& o : cfg.obstacles) large |= o.ObstacleID >= 8;
+    std::vector<std::string> out;
+    const std::pair<bool, const char*> all[] = {{frozen, "frozen"},         {arrow, "arrow"},     {lock, "lock"},
+                                                {rope, "rope"},             {gate, "gate"},       {linked, "linked"},
+                                                {bomb, "bomb"},             {star, "star"},       {frozenDoor, "frozen-door"},
+                                                {nested, "nested"},         {mech, "mechanical"}, {walking, "walking-lock"},
+                                                {cover, "cover"},           {large, "large-obstacle"}};
+    for (const auto& [on, name] : all)
+        if (on) out.emplace_back(name);
+    return out;
+}
+
+}  // namespace twl

@@ -1,0 +1,667 @@
+#include "levels/Generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "game/Config/GameLevelConfigQuib.h"
+#include "game/Shape/LevelConfigReader.h"
+#include "levels/Check.h"
+
+namespace twl {
+
+using json = nlohmann::ordered_json;
+
+const std::vector<int>& HardLevels() {
+    static const std::vector<int> list = {31,  34,  39,  41,  46,  51,  58,  69,  80,  87,  88,  90,  92,  98,  103,
+                                          105, 114, 123, 126, 129, 134, 143, 145, 149, 152, 154, 157, 160, 166, 174,
+                                          177, 183, 187, 191, 196, 203, 208, 212, 215, 218, 227, 231, 237, 243, 247,
+                                          250, 261, 263, 265, 268, 273, 275, 281, 287, 290, 293, 297};
+    return list;
+}
+
+bool IsHard(int level) { return std::binary_search(HardLevels().begin(), HardLevels().end(), level); }
+
+const std::vector<Intro>& Introductions() {
+    static const std::vector<Intro> list = {
+        {"frozen", 7},        {"clock", 8},          {"hammer", 12},     {"arrow", 15},       {"hairdryer", 16},
+        {"lock", 25},         {"rope", 35},          {"gate", 44},       {"linked", 52},      {"bomb", 61},
+        {"star", 70},         {"frozen-door", 85},   {"nested", 120},    {"mechanical", 170}, {"walking-lock", 220},
+        {"cover", 270},       {"large-obstacle", 272}};
+    return list;
+}
+
+const char* TutorialAt(int level) {
+    for (const Intro& i : Introductions())
+        if (i.level == level) return i.name;
+    return nullptr;
+}
+
+double CurveTarget(int n) {
+    static const double first[7] = {0, 1, 3, 4, 5, 6, 7};
+    if (n <= 6) return first[n];
+    // A step up at the start of every ten levels, three easier levels after it, then a climb
+    // to the next step.
+    static const double shape[10] = {1.00, 1.12, 0.86, 0.90, 0.94, 0.98, 1.02, 1.05, 1.08, 1.10};
+    const double base = 5 + 27 * std::pow(static_cast<double>(n) / 300.0, 0.9);
+    return base * shape[n % 10];
+}
+
+namespace {
+
+struct Rng {
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) { next(); }
+    uint64_t next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    int range(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(double p) { return static_cast<double>(next() >> 11) / 9007199254740992.0 < p; }
+};
+
+enum Side { Up = 1, Down = 2, Left = 3, Right = 4 };
+
+struct DoorSpec {
+    int side = Up, at = 0, len = 1, colour = 1, kind = 0, open = 0, freeze = 0, lock = 0;
+};
+
+struct BlockSpec {
+    int shape = 1, colour = 1, x = 0, y = 0;
+    int arrow = 0, freeze = 0, star = 0, key = 0, lock = 0, scissors = 0, boom = 0, embedded = 0, cover = 0;
+    std::vector<int> ropes;
+    std::vector<BlockSpec> children;
+};
+
+struct Board {
+    int W = 0, H = 0, runTime = 3000;
+    std::vector<uint8_t> hole, used;  // per cell x * H + y
+    std::vector<DoorSpec> doors;
+    std::vector<BlockSpec> blocks;
+    std::vector<std::array<int, 3>> obstacles;  // id, x, y
+    std::vector<std::array<int, 3>> gates;      // colour, x, y
+    bool guide = false;
+    double gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+    int idx(int x, int y) const { return x * H + y; }
+    bool free(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && !hole[idx(x, y)] && !used[idx(x, y)]; }
+};
+
+const std::vector<engine::Vec2Int>& Cells(int shape) { return GameLevelConfigQuib::FindShape(shape)->lisPos; }
+
+void Extent(int shape, int& w, int& h) {
+    const auto* e = GameLevelConfigQuib::FindShape(shape);
+    w = e->width;
+    h = e->height;
+}
+
+bool Fits(const Board& b, int shape, int x, int y) {
+    for (auto c : Cells(shape))
+        if (!b.free(x + c.x, y + c.y)) return false;
+    return true;
+}
+
+void Occupy(Board& b, int shape, int x, int y) {
+    for (auto c : Cells(shape)) b.used[static_cast<size_t>(b.idx(x + c.x, y + c.y))] = 1;
+}
+
+// A door of `colour` that a block of `shape` is narrow enough for.
+bool HasDoorFor(const Board& b, int shape, int colour, bool star) {
+    int w = 0, h = 0;
+    Extent(shape, w, h);
+    for (const DoorSpec& d : b.doors)
+        if (d.colour == colour && (d.kind == 2) == star && d.len >= (d.side <= 2 ? w : h)) return true;
+    return false;
+}
+
+bool DoorFree(const Board& b, int side, int at, int len) {
+    const int n = side <= 2 ? b.W : b.H;
+    if (at < 0 || at + len > n) return false;
+    for (int k = at; k < at + len; ++k) {
+        const int x = side == Up || side == Down ? k : side == Left ? 0 : b.W - 1;
+        const int y = side == Left || side == Right ? k : side == Up ? b.H - 1 : 0;
+        if (b.hole[static_cast<size_t>(b.idx(x, y))]) return false;
+    }
+    for (const DoorSpec& d : b.doors)
+        if (d.side == side && at < d.at + d.len + 1 && d.at < at + len + 1) return false;  // a wall piece between doors
+    return true;
+}
+
+bool AddDoor(Board& b, Rng& rng, int colour, int maxLen, int kind, int minLen = 1) {
+    for (int t = 0; t < 60; ++t) {
+        DoorSpec d;
+        d.side = rng.range(1, 4);
+        d.len = rng.range(minLen, std::max(minLen, maxLen));
+        const int n = d.side <= 2 ? b.W : b.H;
+        d.at = rng.below(n - d.len + 1);
+        d.colour = colour;
+        d.kind = kind;
+        if (!DoorFree(b, d.side, d.at, d.len)) continue;
+        b.doors.push_back(d);
+        return true;
+    }
+    return false;
+}
+
+// The parameters a level number asks for.
+struct Plan {
+    int W = 5, H = 6, blocks = 3, doors = 2, colours = 2, maxDoorLen = 2, holes = 0, smallObstacles = 0;
+    int maxShape = 4;  // blocks take catalogue shapes 1..maxShape
+    std::vector<std::string> mech;
+    bool tight = false;  // the clock booster's level: little time to spare
+};
+
+Plan MakePlan(int n, double target, Rng& rng) {
+    Plan p;
+    const char* tut = TutorialAt(n);
+    if (n == 1) {
+        p.W = 3, p.H = 4, p.blocks = 1, p.doors = 1, p.colours = 1, p.maxShape = 2;
+        return p;
+    }
+    if (n == 2) {
+        p.W = 4, p.H = 5, p.blocks = 2, p.doors = 2, p.colours = 2, p.maxShape = 4;
+        return p;
+    }
+    if (n <= 6) {
+        p.W = 4 + (n >= 5), p.H = 5 + (n >= 4), p.blocks = n - 1 + rng.below(2), p.doors = 2 + (n >= 5), p.colours = p.doors;
+        p.maxShape = 6, p.smallObstacles = n >= 3 ? rng.range(0, 1) : 0;
+        return p;
+    }
+    if (tut) {
+        // A small board where the new mechanic is the point.
+        p.W = 5, p.H = 6 + rng.below(2), p.blocks = 3 + rng.below(2), p.doors = 3, p.colours = 3, p.maxShape = 6;
+        if (std::string(tut) == "clock") p.tight = true, p.blocks = 4;
+        else if (std::string(tut) != "hammer" && std::string(tut) != "hairdryer") p.mech.push_back(tut);
+        if (std::string(tut) == "hairdryer") p.mech.push_back("frozen");
+        return p;
+    }
+    p.W = std::min(9, 5 + n / 60 + rng.below(2));
+    p.H = std::min(12, p.W + 1 + rng.below(2) + (n > 150));
+    if (n > 200) p.W = std::max(p.W, 7), p.H = std::max(p.H, 9);
+    // The number of blocks follows the score wanted: about one drag a point, less the
+    // puzzle's own share.
+    p.blocks = std::clamp(static_cast<int>(std::lround(target * 0.62)) + rng.range(-2, 2), 3, 30);
+    p.blocks = std::min(p.blocks, p.W * p.H / 3);
+    p.doors = std::clamp(2 + n / 45 + rng.range(0, 2), 3, 9);
+    p.colours = std::clamp(p.doors - rng.range(0, 2), 2, 8);
+    p.maxDoorLen = 3;
+    p.holes = n > 20 ? rng.range(0, 2 + n / 100) : 0;
+    p.smallObstacles = rng.range(0, 1 + n / 100);
+    p.maxShape = n < 20 ? 6 : 23;
+    std::vector<std::string> avail;
+    for (const Intro& i : Introductions())
+        if (i.level < n && std::string(i.name) != "clock" && std::string(i.name) != "hammer" && std::string(i.name) != "hairdryer")
+            avail.push_back(i.name);
+    const int roll = rng.below(100);
+    int k = roll < 20 ? 0 : roll < 65 ? 1 : roll < 90 ? 2 : 3;
+    k = std::min<int>(k, static_cast<int>(avail.size()));
+    // Recent mechanics recur more often than old ones.
+    for (int i = 0; i < k; ++i) {
+        std::vector<int> weight;
+        int total = 0;
+        for (const std::string& a : avail) {
+            int intro = 0;
+            for (const Intro& t : Introductions())
+                if (a == t.name) intro = t.level;
+            const int w = std::find(p.mech.begin(), p.mech.end(), a) != p.mech.end() ? 0 : (n - intro <= 40 ? 3 : 1);
+            weight.push_back(w);
+            total += w;
+        }
+        if (!total) break;
+        int r = rng.below(total);
+        for (size_t j = 0; j < avail.size(); ++j) {
+            if (r < weight[j]) {
+                p.mech.push_back(avail[j]);
+                break;
+            }
+            r -= weight[j];
+        }
+    }
+    return p;
+}
+
+bool Has(const Plan& p, const char* m) { return std::find(p.mech.begin(), p.mech.end(), m) != p.mech.end(); }
+
+int PickShape(Rng& rng, int maxShape) {
+    // Small pieces most of the time: the board fills with more of them.
+    static const int common[] = {1, 1, 2, 3, 3, 4, 4, 5, 6};
+    if (maxShape <= 6 || rng.chance(0.75)) {
+        int s;
+        do s = common[rng.below(9)];
+        while (s > maxShape);
+        return s;
+    }
+    return rng.range(7, maxShape);
+}
+
+// Lays out a board by the plan. False when the pieces the plan needs do not fit.
+bool Layout(const Plan& p, Rng& rng, Board& b) {
+    b.W = p.W, b.H = p.H;
+    b.hole.assign(static_cast<size_t>(p.W * p.H), 0);
+    b.used.assign(static_cast<size_t>(p.W * p.H), 0);
+    for (int i = 0; i < p.holes; ++i) {
+        // Holes at the corners or along an edge, so the board keeps one piece.
+        const int x = rng.chance(0.5) ? (rng.chance(0.5) ? 0 : p.W - 1) : rng.below(p.W);
+        const int y = rng.chance(0.5) ? (rng.chance(0.5) ? 0 : p.H - 1) : rng.below(p.H);
+        b.hole[static_cast<size_t>(b.idx(x, y))] = 1;
+    }
+    static const int palette[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
+    std::vector<int> colours(std::begin(palette), std::end(palette));
+    for (size_t i = colours.size(); i > 1; --i) std::swap(colours[i - 1], colours[static_cast<size_t>(rng.below(static_cast<int>(i)))]);
+    colours.resize(static_cast<size_t>(p.colours));
+    for (int i = 0; i < p.doors; ++i) {
+        const int c = i < p.colours ? colours[static_cast<size_t>(i)] : colours[static_cast<size_t>(rng.below(p.colours))];
+        if (!AddDoor(b, rng, c, p.maxDoorLen, 0) && i < p.colours) return false;
+    }
+    if (Has(p, "large-obstacle")) {
+        bool placed = false;
+        for (int t = 0; t < 80 && !placed; ++t) {
+            const int id = rng.range(8, 14);
+            const int x = rng.below(p.W), y = rng.below(p.H);
+            bool ok = true;
+            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) ok = ok && b.free(x + c.x, y + c.y);
+            if (!ok) continue;
+            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) b.used[static_cast<size_t>(b.idx(x + c.x, y + c.y))] = 1;
+            b.obstacles.push_back({id, x, y});
+            placed = true;
+        }
+        if (!placed) return false;
+    }
+    for (int i = 0; i < p.smallObstacles; ++i)
+        for (int t = 0; t < 30; ++t) {
+            const int id = rng.range(1, 3);
+            const int x = rng.below(p.W), y = rng.below(p.H);
+            bool ok = true;
+            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) ok = ok && b.free(x + c.x, y + c.y);
+            if (!ok) continue;
+            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) b.used[static_cast<size_t>(b.idx(x + c.x, y + c.y))] = 1;
+            b.obstacles.push_back({id, x, y});
+            break;
+        }
+    std::vector<int> doorColours;
+    for (const DoorSpec& d : b.doors) doorColours.push_back(d.colour);
+    // Every door colour gets a block first, then the rest at random.
+    for (int i = 0; i < p.blocks; ++i) {
+        bool placed = false;
+        for (int t = 0; t < 80 && !placed; ++t) {
+            BlockSpec s;
+            s.colour = i < static_cast<int>(doorColours.size()) ? doorColours[static_cast<size_t>(i)] : doorColours[static_cast<size_t>(rng.below(static_cast<int>(doorColours.size())))];
+            s.shape = PickShape(rng, p.maxShape);
+            if (!HasDoorFor(b, s.shape, s.colour, false)) continue;
+            s.x = rng.below(p.W), s.y = rng.below(p.H);
+            if (!Fits(b, s.shape, s.x, s.y)) continue;
+            Occupy(b, s.shape, s.x, s.y);
+            b.blocks.push_back(s);
+            placed = true;
+        }
+        if (!placed && i < 1) return false;
+    }
+    const int nb = static_cast<int>(b.blocks.size());
+    auto pick = [&](auto&& ok) -> int {
+        for (int t = 0; t < 40; ++t) {
+            const int i = rng.below(nb);
+            if (ok(b.blocks[static_cast<size_t>(i)])) return i;
+        }
+        return -1;
+    };
+    auto plain = [](const BlockSpec& s) {
+        return !s.arrow && !s.freeze && !s.star && !s.key && !s.lock && !s.scissors && s.ropes.empty() && !s.boom && !s.embedded && !s.cover;
+    };
+    for (const std::string& m : p.mech) {
+        bool done = false;
+        if (m == "frozen" && nb >= 2) {
+            const int k = rng.range(1, std::min(2, nb - 1));
+            for (int j = 0; j < k; ++j)
+                if (int i = pick(plain); i >= 0) b.blocks[static_cast<size_t>(i)].freeze = rng.range(1, std::min(3, nb - 1)), done = true;
+        } else if (m == "arrow") {
+            const int k = rng.range(1, std::min(3, nb));
+            for (int j = 0; j < k; ++j)
+                if (int i = pick(plain); i >= 0) b.blocks[static_cast<size_t>(i)].arrow = rng.range(1, 2), done = true;
+        } else if (m == "lock" && nb >= 2) {
+            if (int i = pick(plain); i >= 0) {
+                const int k = rng.range(1, std::min(2, nb - 1));
+                int keys = 0;
+                for (int j = 0; j < 8 * k && keys < k; ++j) {
+                    const int q = pick(plain);
+                    if (q >= 0 && q != i) b.blocks[static_cast<size_t>(q)].key = 1, ++keys;
+                }
+                if (keys) b.blocks[static_cast<size_t>(i)].lock = keys, done = true;
+            }
+        } else if (m == "rope" && nb >= 2) {
+            if (int i = pick(plain); i >= 0) {
+                const int rc = rng.range(1, 10);
+                b.blocks[static_cast<size_t>(i)].ropes = {rc};
+                int q = -1;
+                for (int j = 0; j < 10 && (q < 0 || q == i); ++j) q = pick(plain);
+                if (q >= 0 && q != i) b.blocks[static_cast<size_t>(q)].scissors = rc, done = true;
+                else b.blocks[static_cast<size_t>(i)].ropes.clear();
+            }
+        } else if (m == "gate") {
+            const int k = rng.range(1, 3);
+            const int colour = b.blocks[static_cast<size_t>(rng.below(nb))].colour;
+            if (colour > 10) break;  // gates take colours 1..10
+            for (int j = 0, t = 0; j < k && t < 50; ++t) {
+                const int x = rng.below(p.W), y = rng.below(p.H);
+                if (!b.free(x, y)) continue;
+                b.used[static_cast<size_t>(b.idx(x, y))] = 1;  // no block is placed on a gate
+                b.gates.push_back({colour, x, y});
+                ++j, done = true;
+            }
+        } else if (m == "linked") {
+            for (int t = 0; t < 30 && !done; ++t) {
+                const int i = pick(plain);
+                if (i < 0) break;
+                BlockSpec& s = b.blocks[static_cast<size_t>(i)];
+                BlockSpec c;
+                c.shape = rng.range(1, 4);
+                const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                // A child touching the block along an edge, of another colour with a door.
+                for (int a = 0; a < 12 && !done; ++a) {
+                    const auto cells = Cells(s.shape);
+                    const auto base = cells[static_cast<size_t>(rng.below(static_cast<int>(cells.size())))];
+                    const auto* dd = dirs[rng.below(4)];
+                    c.x = s.x + base.x + dd[0], c.y = s.y + base.y + dd[1];
+                    c.colour = b.doors[static_cast<size_t>(rng.below(static_cast<int>(b.doors.size())))].colour;
+                    if (c.colour == s.colour || !HasDoorFor(b, c.shape, c.colour, false) || !Fits(b, c.shape, c.x, c.y)) continue;
+                    Occupy(b, c.shape, c.x, c.y);
+                    s.embedded = 2;
+                    s.children = {c};
+                    done = true;
+                }
+            }
+        } else if (m == "bomb") {
+            if (int i = pick(plain); i >= 0) b.blocks[static_cast<size_t>(i)].boom = 999, done = true;
+        } else if (m == "star") {
+            if (int i = pick(plain); i >= 0) {
+                BlockSpec& s = b.blocks[static_cast<size_t>(i)];
+                int w = 0, h = 0;
+                Extent(s.shape, w, h);
+                if (AddDoor(b, rng, s.colour, 3, 2, std::min(3, std::max(w, h)))) {
+                    s.star = 1;
+                    done = HasDoorFor(b, s.shape, s.colour, true);
+                    if (!done) s.star = 0;
+                }
+            }
+        } else if (m == "frozen-door" || m == "mechanical" || m == "walking-lock") {
+            for (int t = 0; t < 20 && !done; ++t) {
+                DoorSpec& d = b.doors[static_cast<size_t>(rng.below(static_cast<int>(b.doors.size())))];
+                if (m == "frozen-door" && !d.freeze) d.freeze = rng.range(1, std::min(3, std::max(1, nb - 1))), done = true;
+                if (m == "mechanical" && d.kind == 0 && !d.lock) d.kind = 1, d.open = rng.range(0, 1), done = true;
+                if (m == "walking-lock" && d.kind != 1 && !d.lock) d.lock = rng.range(1, 2), done = true;
+            }
+        } else if (m == "nested") {
+            if (int i = pick(plain); i >= 0) {
+                BlockSpec c;
+                c.colour = b.doors[static_cast<size_t>(rng.below(static_cast<int>(b.doors.size())))].colour;
+                b.blocks[static_cast<size_t>(i)].embedded = 1;
+                b.blocks[static_cast<size_t>(i)].children = {c};
+                done = true;
+            }
+        } else if (m == "cover") {
+            if (int i = pick([&](const BlockSpec& s) { return plain(s) && s.shape <= 6; }); i >= 0)
+                b.blocks[static_cast<size_t>(i)].cover = rng.range(1, 3), done = true;
+        }
+        (void)done;
+    }
+    return true;
+}
+
+std::string Num(double v) {
+    v = std::round(v * 100) / 100;
+    if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    return s;
+}
+
+json Pt(double x, double y, double z = 0) { return json{{"x", Num(x)}, {"y", Num(y)}, {"z", Num(z)}}; }
+
+json BlockJson(const BlockSpec& s, int shape, int colour, int cover) {
+    json j;
+    j["point"] = Pt(s.x, s.y);
+    j["ColorID"] = colour;
+    j["ShapeID"] = shape;
+    j["ShapeScale"] = Pt(1, 1, 1);
+    const bool isCover = shape >= 24;
+    j["Arrow"] = isCover ? 0 : s.arrow;
+    j["Freeze"] = isCover ? 0 : s.freeze;
+    j["Starsign"] = isCover ? 0 : s.star;
+    j["Key"] = isCover ? 0 : s.key;
+    j["Lock"] = isCover ? 0 : s.lock;
+    j["Scissors"] = isCover ? 0 : s.scissors;
+    j["eRope"] = isCover ? std::vector<int>{} : s.ropes;
+    j["Boom"] = isCover ? 0 : s.boom;
+    j["UpExits"] = json::array();
+    j["DownExits"] = json::array();
+    j["RightExits"] = json::array();
+    j["Embedded"] = isCover ? 0 : s.embedded;
+    json kids = json::array();
+    if (!isCover)
+        for (const BlockSpec& c : s.children) kids.push_back(BlockJson(c, c.shape, c.colour, 0));
+    j["Children"] = kids;
+    j["CoverCount"] = cover;
+    return j;
+}
+
+json ToJson(const Board& b, int level) {
+    static const int doorType[3][5] = {{0, 11, 12, 9, 10}, {0, 15, 16, 13, 14}, {0, 19, 20, 17, 18}};
+    static const char* sideName[5] = {"", "up", "down", "left", "right"};
+    auto across = [&](int side) { return side == Left ? -0.82 : side == Right ? b.W - 0.18 : side == Up ? b.H - 0.18 : -0.82; };
+    auto piecePoint = [&](int side, int first, int len) {
+        const double mid = first + (len - 1) / 2.0;
+        return side == Left || side == Right ? Pt(across(side), mid) : Pt(mid, across(side));
+    };
+    json walls = json::array();
+    auto wall = [](json point, int colour, int type, int open, const std::string& name, json cells, int freeze, int lock) {
+        return json{{"point", point}, {"ColorID", colour}, {"WallType", type}, {"bOpen", open}, {"ObjName", name},
+                    {"DoorPoint", cells}, {"bFreeze", freeze}, {"bLock", lock}};
+    };
+    for (int side : {Up, Down, Left, Right}) {
+        const int n = side <= 2 ? b.W : b.H;
+        std::vector<int> taken(static_cast<size_t>(n), -1);
+        for (size_t i = 0; i < b.doors.size(); ++i)
+            if (b.doors[i].side == side)
+                for (int k = b.doors[i].at; k < b.doors[i].at + b.doors[i].len; ++k) taken[static_cast<size_t>(k)] = static_cast<int>(i);
+        for (int i = 0; i < n;) {
+            if (taken[static_cast<size_t>(i)] >= 0) {
+                const DoorSpec& d = b.doors[static_cast<size_t>(taken[static_cast<size_t>(i)])];
+                json cells = json::array();
+                for (int k = 0; k < d.len; ++k) {
+                    const int a = i + k;
+                    const int x = side == Up || side == Down ? a : side == Left ? 0 : b.W - 1;
+                    const int y = side == Left || side == Right ? a : side == Up ? b.H - 1 : 0;
+                    cells.push_back(Pt(x, y));
+                }
+                walls.push_back(wall(piecePoint(side, i, d.len), d.colour, doorType[d.kind][side], d.open,
+                                     std::string("door-") + sideName[side] + "_" + std::to_string(d.len), cells, d.freeze, d.lock));
+                i += d.len;
+                continue;
+            }
+            int j = i;
+            while (j < n && taken[static_cast<size_t>(j)] < 0) ++j;
+            walls.push_back(wall(piecePoint(side, i, j - i), 0, side == Left ? 1 : side == Right ? 2 : side == Up ? 3 : 4, 0,
+                                 std::string("wall-") + sideName[side] + "_" + std::to_string(j - i), json::array(), 0, 0));
+            i = j;
+        }
+    }
+    const struct { const char* name; int type, x, y; } corners[4] = {
+        {"wall-leftDown", 7, 0, 0}, {"wall-leftUp", 5, 0, b.H - 1}, {"wall-RightDown", 8, b.W - 1, 0}, {"wall-RightUp", 6, b.W - 1, b.H - 1}};
+    for (const auto& c : corners) walls.push_back(wall(Pt(c.x, c.y), 0, c.type, 0, c.name, json::array(), 0, 0));
+    std::string map;
+    for (int x = 0; x < b.W; ++x)
+        for (int y = 0; y < b.H; ++y) {
+            const bool h = b.hole[static_cast<size_t>(b.idx(x, y))];
+            map += h ? '0' : '1';
+            if (h) walls.push_back(wall(Pt(x, y), 0, 0, 0, "wall-tile", json::array(), 0, 0));
+        }
+    json shapes = json::array();
+    for (const BlockSpec& s : b.blocks) {
+        shapes.push_back(BlockJson(s, s.shape, s.colour, 0));
+        if (s.cover) shapes.push_back(BlockJson(s, s.shape + 23, 0, s.cover));
+    }
+    json gates = json::array(), obs = json::array();
+    for (const auto& g : b.gates) gates.push_back(json{{"walkID", g[0]}, {"Point", Pt(g[1], g[2])}});
+    for (const auto& o : b.obstacles) obs.push_back(json{{"ObstacleID", o[0]}, {"ColorID", 0}, {"Point", Pt(o[1], o[2])}});
+    json j;
+    j["ID"] = level;
+    j["CreameraSize"] = "";
+    j["CreameraPoint"] = Pt(0, (b.H - 1) / 2.0 + 0.6, -30);
+    j["RunTime"] = b.runTime;
+    j["Width"] = b.W;
+    j["Height"] = b.H;
+    j["MapData"] = map;
+    j["wallDatas"] = walls;
+    j["walkDatas"] = gates;
+    j["shapeDatas"] = shapes;
+    j["obstacles"] = obs;
+    j["bGuide"] = b.guide ? 1 : 0;
+    j["startPoint"] = b.guide ? Pt(b.gx0, b.gy0) : json::object();
+    j["endPoint"] = b.guide ? Pt(b.gx1, b.gy1) : json::object();
+    return j;
+}
+
+bool Model(const std::string& text, Level& L, std::string& why) {
+    auto cfg = ParseLevelConfig(text, 0);
+    if (!cfg) return why = "the generated file does not parse", false;
+    if (!CheckConventions(*cfg, why)) return why = "the generated file breaks the conventions: " + why, false;
+    return BuildLevel(*cfg, L, why);
+}
+
+// The seconds into the solution at which each piece leaves.
+std::vector<double> ExitTimes(const Level& L, const std::vector<Move>& moves) {
+    std::vector<double> at(L.pieces.size(), -1);
+    double t = 0;
+    for (const Move& m : moves) {
+        const int cells = static_cast<int>(m.path.size()) - 1;
+        for (int w : m.exits) at[static_cast<size_t>(w)] = t + ArriveSeconds(cells);
+        t += DragSeconds(cells, !m.exits.empty(), m.exits, m.sides, L);
+    }
+    return at;
+}
+
+}  // namespace
+
+std::string BoardKey(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return text;
+    for (const char* k : {"ID", "RunTime", "CreameraPoint", "bGuide", "startPoint", "endPoint"}) j.erase(k);
+    return j.dump();
+}
+
+Generated Generate(const GenOptions& opt) {
+    Generated g;
+    const int n = opt.level;
+    const char* tut = TutorialAt(n);
+    // A tutorial (from level 7) is a small board, at most the curve: the mechanic is the point.
+    const bool smallTutorial = tut && n > 6 && opt.target < 0;
+    const double target = opt.target >= 0 ? opt.target : CurveTarget(n) * (smallTutorial ? 0.6 : IsHard(n) ? 1.35 : 1.0);
+    const double below = opt.below >= 0 ? opt.below : smallTutorial ? target : std::max(1.0, target * 0.15);
+    const double above = opt.above >= 0 ? opt.above : smallTutorial ? CurveTarget(n) * 0.4 : std::max(1.0, target * 0.15);
+    const double lo = target - below, hi = target + above;
+    double closest = -1;
+    int noLayout = 0, noWin = 0, undecided = 0, outside = 0;
+    for (int a = 0; a < opt.attempts; ++a) {
+        g.attempts = a + 1;
+        Rng rng(opt.seed * 1000003ull + static_cast<uint64_t>(n) * 7919ull + static_cast<uint64_t>(a) * 104729ull);
+        const Plan plan = MakePlan(n, target, rng);
+        Board b;
+        if (!Layout(plan, rng, b)) {
+            ++noLayout;
+            continue;
+        }
+        std::string text = ToJson(b, n).dump(1);
+        Level L;
+        std::string why;
+        if (!Model(text, L, why)) {
+            g.why = why;
+            continue;
+        }
+        // A tutorial's mechanic must be on its board.
+        if (tut && !plan.mech.empty()) {
+            auto cfg = ParseLevelConfig(text, 0);
+            const auto m = MechanicsOf(*cfg);
+            if (std::find(m.begin(), m.end(), plan.mech.front()) == m.end()) continue;
+        }
+        SolveOptions so;
+        so.maxStates = opt.maxStates;
+        SolveResult r = Solve(L, so);
+        if (!r.solved) {
+            ++(r.decided ? noWin : undecided);
+            continue;
+        }
+        const int drags = static_cast<int>(r.moves.size());
+        // Give the countdown and the bombs a player's pace over the solution's own time.
+        if (n == 1) b.runTime = 120;  // the first level: all the time a new player wants
+        else if (plan.tight) b.runTime = static_cast<int>(std::ceil(r.seconds + 3 + 2.5 * drags));
+        else b.runTime = static_cast<int>(std::ceil((r.seconds + 40 + 7 * drags) / 10) * 10);
+        const std::vector<double> exits = ExitTimes(L, r.moves);
+        auto pieceOf = [&](const BlockSpec& s) {
+            for (size_t p = 0; p < L.pieces.size(); ++p)
+                if (L.pieces[p].kind == PieceKind::Block && L.start.pos[p] == Pack(s.x, s.y) && L.pieces[p].shapeId == s.shape) return static_cast<int>(p);
+            return -1;
+        };
+        for (BlockSpec& s : b.blocks)
+            if (s.boom) {
+                const int p = pieceOf(s);
+                int drag = 0;
+                for (size_t i = 0; i < r.moves.size(); ++i)
+                    for (int w : r.moves[i].exits)
+                        if (w == p) drag = static_cast<int>(i) + 1;
+                s.boom = p >= 0 && exits[static_cast<size_t>(p)] >= 0 ? static_cast<int>(std::ceil(exits[static_cast<size_t>(p)] + 10 + 4 * drag)) : 60;
+            }
+        if (n <= 2) {
+            const Move& m = r.moves.front();
+            const PieceDef& pd = L.pieces[static_cast<size_t>(m.leader)];
+            int minX = 0, maxX = 0, maxY = 0;
+            for (const Cell& c : pd.offs) minX = std::min(minX, c.x), maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
+            const double cx = (minX + maxX) / 2.0, cy = maxY / 2.0;
+            b.guide = true;
+            b.gx0 = m.path.front().x + cx, b.gy0 = m.path.front().y + cy;
+            b.gx1 = m.path.back().x + cx, b.gy1 = m.path.back().y + cy;
+        }
+        text = ToJson(b, n).dump(1);
+        if (!Model(text, L, why)) {
+            g.why = why;
+            continue;
+        }
+        r = Solve(L, so);
+        if (!r.solved) continue;
+        // The cheap part of the score first: the rest only adds to it, at most 25.
+        Difficulty quick;
+        quick.blocks = 0;
+        for (const PieceDef& p : L.pieces) quick.blocks += p.kind != PieceKind::Cover && p.colour != kGrey;
+        const double floor = static_cast<double>(r.moves.size()) + 2.0 * r.movedAside +
+                             2.0 * std::max(0, static_cast<int>(r.moves.size()) - quick.blocks);
+        if (floor > hi || floor + 25 < lo) {
+            ++outside;
+            if (closest < 0 || std::fabs(floor - target) < std::fabs(closest - target)) closest = floor;
+            continue;
+        }
+        const Difficulty d = Measure(L, r, kAnalyseCap, opt.seed + static_cast<uint64_t>(a));
+        if (closest < 0 || std::fabs(d.score - target) < std::fabs(closest - target)) closest = d.score;
+        if (d.score < lo || d.score > hi) {
+            ++outside;
+            continue;
+        }
+        g.ok = true;
+        g.json = text + "\n";
+        g.diff = d;
+        g.solution = std::move(r);
+        g.key = BoardKey(text);
+        g.why.clear();
+        return g;
+    }
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "no board of level %d in the band %.1f..%.1f after %d boards (closest score %.1f; %d did not fit, %d had no "
+                  "win, %d were undecided, %d scored outside)",
+                  n, lo, hi, opt.attempts, closest, noLayout, noWin, undecided, outside);
+    g.why = buf;
+    return g;
+}
+
+}  // namespace twl
