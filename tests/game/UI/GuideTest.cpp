@@ -64,7 +64,7 @@ protected:
     }
     // Level `lv` (a shipped level's file under that number), opened through the level screen.
     void Open(int lv, int from = 2) {
-        fs::copy_file(fs::path(TW_SOURCE_ASSETS) / "Config" / ("level" + std::to_string(from) + ".json"),
+        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
                       assets / "Config" / ("level" + std::to_string(lv) + ".json"), fs::copy_options::overwrite_existing);
         cfg->GameLevelID = lv;
         GameLevelSystem::Instance().ShowView();
@@ -289,7 +289,7 @@ TEST_F(GuideTest, AGuideWithoutAPageShowsNothingAndKeepsTheProfile) {
 
 TEST_F(GuideTest, HammerGuideOnABoardWithoutBlocksPlacesNoHand) {
     Start();
-    std::ifstream in(fs::path(TW_SOURCE_ASSETS) / "Config" / "level2.json");
+    std::ifstream in(fs::path(TW_FIXTURES) / "handmade" / "level2.json");
     nlohmann::json j = nlohmann::json::parse(in);
     j["shapeDatas"] = nlohmann::json::array();
     cfg->GameGuideID = 2;

@@ -66,7 +66,7 @@ protected:
         GameSplashSystem::Instance().CloseView();
     }
     void CopyLevel(int lv, int from) {
-        fs::copy_file(fs::path(TW_SOURCE_ASSETS) / "Config" / ("level" + std::to_string(from) + ".json"),
+        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
                       assets / "Config" / ("level" + std::to_string(lv) + ".json"),
                       fs::copy_options::overwrite_existing);
     }

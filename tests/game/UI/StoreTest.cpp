@@ -69,7 +69,7 @@ protected:
     }
     // Level `lv` (a shipped level's file under that number), opened as the home page does.
     void OpenLevel(int lv, int from = 2) {
-        fs::copy_file(fs::path(TW_SOURCE_ASSETS) / "Config" / ("level" + std::to_string(from) + ".json"),
+        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
                       assets / "Config" / ("level" + std::to_string(lv) + ".json"),
                       fs::copy_options::overwrite_existing);
         cfg->GameLevelID = lv;
