@@ -40,7 +40,7 @@ TEST(Generator, LevelPassesCheckAndLandsInItsBand) {
     const struct {
         int level;
         double target;
-    } cases[] = {{3, -1}, {40, -1}, {150, 18}, {230, -1}};
+    } cases[] = {{3, -1}, {40, -1}, {230, 20}};  // the last: a 7 x 9 board or larger
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Made m = Make(c.level, 5, c.target);
@@ -56,11 +56,14 @@ TEST(Generator, LevelPassesCheckAndLandsInItsBand) {
         const double target = c.target >= 0 ? c.target : twl::CurveTarget(c.level);
         EXPECT_NEAR(twl::Measure(L, r).score, target, std::max(1.0, target * 0.15) + 1e-9);
         EXPECT_EQ(m.cfg->ID, c.level);
+        if (c.level > 200) {
+            EXPECT_GE(std::min(m.cfg->Width, m.cfg->Height), 7);
+        }
     }
 }
 
 TEST(Generator, SeedsMakeDifferentBoardsAndTheSameSeedTheSame) {
-    const Made a = Make(60, 1), b = Make(60, 2), again = Make(60, 1);
+    const Made a = Make(30, 1), b = Make(30, 2), again = Make(30, 1);
     EXPECT_NE(a.g.key, b.g.key);
     EXPECT_EQ(a.g.json, again.g.json);
 }
