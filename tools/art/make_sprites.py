@@ -19,7 +19,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from shapes import BLOCK_SHAPES, COVER_SHAPES, Layout, grid_outline  # noqa: E402
-from svgkit import (WHITE, Svg, affine, circle_cmds, clip_convex, compose, luminance,  # noqa: E402
+from svgkit import (WHITE, Svg, Writer, affine, circle_cmds, clip_convex, compose, luminance,  # noqa: E402
                     poly_cmds, regular_points, rounded_poly_cmds, rounded_rect_cmds, rounded_rect_outline, shade,
                     star_points, tint, transform)
 from symbols import SYMBOL_OF, symbol  # noqa: E402
@@ -75,16 +75,6 @@ ICE_LINE = (150, 205, 240)
 INK = (38, 40, 56)
 
 
-class Writer:
-    def __init__(self, out):
-        self.out = out
-        self.files = []
-
-    def save(self, rel, svg):
-        p = self.out / rel
-        p.parent.mkdir(parents=True, exist_ok=True)
-        p.write_text(svg.text())
-        self.files.append(rel)
 
 # ---------------------------------------------------------------- shared pieces
 

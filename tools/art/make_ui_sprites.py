@@ -18,7 +18,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from svgkit import (WHITE, Svg, affine, circle_cmds, poly_cmds, regular_points, rounded_poly_cmds,  # noqa: E402
+from svgkit import (WHITE, Svg, Writer, affine, circle_cmds, poly_cmds, regular_points, rounded_poly_cmds,  # noqa: E402
                     rounded_rect_cmds, shade, star_points, tint, transform)
 from symbols import symbol  # noqa: E402
 
@@ -82,16 +82,6 @@ class SlicedSvg(Svg):
         return t.replace('viewBox=', f'data-slice="{slice_attr}" viewBox=', 1)
 
 
-class Writer:
-    def __init__(self, out):
-        self.out = out
-        self.files = []
-
-    def save(self, rel, svg):
-        p = self.out / rel
-        p.parent.mkdir(parents=True, exist_ok=True)
-        p.write_text(svg.text())
-        self.files.append(rel)
 
 # ---------------------------------------------------------------- panels and buttons
 

@@ -239,3 +239,16 @@ class Svg:
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}px" height="{h}px" '
                 f'viewBox="0 0 {w} {h}">')
         return head + "\n" + "\n".join(self.items) + "\n</svg>\n"
+
+
+# Writes SVGs under one folder and remembers what it wrote (the scripts report and check it).
+class Writer:
+    def __init__(self, out):
+        self.out = out
+        self.files = []
+
+    def save(self, rel, svg):
+        p = self.out / rel
+        p.parent.mkdir(parents=True, exist_ok=True)
+        p.write_text(svg.text())
+        self.files.append(rel)
