@@ -328,7 +328,7 @@ TEST_F(AppMode, BackPausesARunningLevelWhenNoOverlayIsOpen) {
     EXPECT_FALSE(GamePauseSystem::Instance().IsOpen());
 }
 
-TEST_F(AppMode, AWideWindowShowsTheColumnWithSkyBesideIt) {
+TEST_F(AppMode, AWideWindowShowsTheColumnWithTheThemedBackgroundBesideIt) {
     Start(1600, 900);
     CloseSplash();
     {
@@ -358,13 +358,13 @@ TEST_F(AppMode, AWideWindowShowsTheColumnWithSkyBesideIt) {
     // (the sky, with the home page's pattern where it reaches), never the stretched canvas.
     const std::array<int, 3> sky{49, 77, 121}, home{200, 40, 40};
     for (int y : {5, 450, 894}) {
-        EXPECT_EQ(rgb(5, y), sky);
+        EXPECT_NE(rgb(5, y), home);
         EXPECT_NE(rgb(540, y), home);
         EXPECT_EQ(rgb(555, y), home);
         EXPECT_EQ(rgb(800, y), home);
         EXPECT_EQ(rgb(1045, y), home);
         EXPECT_NE(rgb(1060, y), home);
-        EXPECT_EQ(rgb(1594, y), sky);
+        EXPECT_NE(rgb(1594, y), home);
     }
     SDL_FreeSurface(s);
 }

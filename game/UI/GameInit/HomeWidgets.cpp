@@ -69,8 +69,7 @@ void BuildBackground(Transform& page) {
     auto* img = sky->AddComponent<Image>();
     img->color = S::kSky;
     img->raycastTarget = false;
-    // Wide enough for a window wider than the column.
-    S::BackgroundTiles(page, "Background", {2304, 2048});
+    S::BackgroundTiles(page, "Background", S::kBackgroundArea);
 }
 
 HudParts BuildHud(Transform& page, std::function<void()> addGold, std::function<void()> addHp) {

@@ -55,7 +55,7 @@ engine::Object* BuildGameSplashpanel(engine::Transform& canvas) {
     engine::Object* root = S::Stretched(canvas, "GameSplashpanel");
     auto* sky = root->AddComponent<Image>();
     sky->color = S::kSky;  // a raycast target: nothing under the splash takes the pointer
-    S::BackgroundTiles(root->transform(), "Background", {2 * S::kReference.x, S::kReference.y});
+    S::BackgroundTiles(root->transform(), "Background", S::kBackgroundArea);
 
     BuildLogo(root->transform(), 300);
     Text* name = KeyLabel(root->transform(), "Title", "youximing", S::TextRole::Display, S::kOnDark, {1000, 180});

@@ -174,6 +174,10 @@ ModalParts Modal(engine::Transform& parent, std::string name, Vec2 panelSize, st
 void OpenPanel(engine::Object& root, std::function<void()> done = {});
 void ClosePanel(engine::Object& root, std::function<void()> done = {});
 
+// The area the background pattern covers: past the portrait column to both sides of a window up
+// to 2.4 times as wide as it is high, so a wide window shows the pattern edge to edge.
+inline constexpr Vec2 kBackgroundArea{4608, 2048};
+
 // Fills `parent` with copies of the background tile, for the sides of a wide window.
 engine::Object* BackgroundTiles(engine::Transform& parent, std::string name, Vec2 area, float tile = 256);
 
