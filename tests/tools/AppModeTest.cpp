@@ -356,15 +356,11 @@ TEST_F(AppMode, AWideWindowShowsTheColumnWithTheThemedBackgroundBesideIt) {
     };
     // The column is 506.25 wide, centred: 546.9 to 1053.1; beside it the themed background
     // (the sky, with the home page's pattern where it reaches), never the stretched canvas.
-    const std::array<int, 3> sky{49, 77, 121}, home{200, 40, 40};
+    const std::array<int, 3> home{200, 40, 40};
+    auto themed = [](std::array<int, 3> c) { return c[2] > c[0] + 40; };  // the sky's blues
     for (int y : {5, 450, 894}) {
-        EXPECT_NE(rgb(5, y), home);
-        EXPECT_NE(rgb(540, y), home);
-        EXPECT_EQ(rgb(555, y), home);
-        EXPECT_EQ(rgb(800, y), home);
-        EXPECT_EQ(rgb(1045, y), home);
-        EXPECT_NE(rgb(1060, y), home);
-        EXPECT_NE(rgb(1594, y), home);
+        for (int x : {5, 540, 1060, 1594}) EXPECT_TRUE(themed(rgb(x, y))) << x << ", " << y;
+        for (int x : {555, 800, 1045}) EXPECT_EQ(rgb(x, y), home) << x << ", " << y;
     }
     SDL_FreeSurface(s);
 }
