@@ -14,6 +14,7 @@
 #include "game/UI/GameBuy/StoreWidgets.h"
 #include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameInit/GameInitSystem.h"
+#include "game/UI/GameInit/HomeWidgets.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/GameOver/GameOverSystem.h"
 #include "game/UI/GamePay/GamePaySystem.h"
@@ -179,33 +180,12 @@ void GameBuyPanel::ReflushHPOnly() {
 }
 
 Routine GameBuyPanel::HeaderCountdown() {
-    for (;;) {
-        const GameConfig* cfg = GameConfig::Instance();
-        if (cfg && cfg->huifuHpTime > 0) {
-            setHPTimeText(uiHPTime, GameConfig::GetSecondsToTimeFormat(cfg->huifuHpTime));
-            co_await WaitSeconds{0.1};
-            continue;
-        }
-        co_await WaitSeconds{0.1};
-        setHPTimeText(uiHPTime, "00:00");
-        co_return;
-    }
+    co_await HomeWidgets::CountLivesDown([this](const std::string& t) { setHPTimeText(uiHPTime, t); });
 }
 
 Routine GameBuyPanel::LifeCountdown() {
-    for (;;) {
-        const GameConfig* cfg = GameConfig::Instance();
-        if (cfg && cfg->huifuHpTime > 0) {
-            setText(uTihp, GameConfig::GetSecondsToTimeFormat(cfg->huifuHpTime));
-            co_await WaitSeconds{0.1};
-            continue;
-        }
-        co_await WaitSeconds{0.1};
-        setText(uTihp, "00:00");
-        // A life that has come back shows at once (this routine ends; InitUI may start the next).
-        InitUI();
-        co_return;
-    }
+    co_await HomeWidgets::CountLivesDown([this](const std::string& t) { setText(uTihp, t); });
+    InitUI();  // a life that has come back shows at once (this routine ends; InitUI may start the next)
 }
 
 void GameBuyPanel::ReflushBuyGoldAndHP() {
