@@ -28,7 +28,6 @@ SpritePtr solid(const char* name, const char* hex) {
 TEST(ButtonSpriteSwap, TargetImageShowsTheSpriteOfTheState) {
     Scene scene;
     Screen::SetSize(200, 200);
-    Input::Reset();
     Input::Attach(scene);
     scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
     Object* c = scene.CreateObject("Canvas");
@@ -70,5 +69,4 @@ TEST(ButtonSpriteSwap, TargetImageShowsTheSpriteOfTheState) {
     Input::PointerDown({100, 100});
     EXPECT_STREQ(shown(), "own") << "a disabled component shows nothing of its state";
     Input::PointerUp({100, 100});
-    Input::Reset();
 }

@@ -43,12 +43,7 @@ protected:
         GameTestEnv::SetUp();
         fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
         Screen::SetSize(1080, 1920);
-        Input::Reset();
         Input::Attach(*scene);
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameTestEnv::TearDown();
     }
 
     void Start() {

@@ -41,12 +41,7 @@ protected:
         // The real art beside the test's own level files.
         fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
         Screen::SetSize(1080, 1920);
-        Input::Reset();
         Input::Attach(*scene);
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameTestEnv::TearDown();
     }
 
     // The start-up scene past its first frame, with nothing over the level screen.

@@ -46,12 +46,7 @@ protected:
         GameTestEnv::SetUp();
         fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
         Screen::SetSize(1080, 1920);
-        Input::Reset();
         Input::Attach(*scene);
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameTestEnv::TearDown();
     }
 
     // The start-up scene past its first frame, the home page showing.

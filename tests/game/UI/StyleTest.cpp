@@ -37,13 +37,11 @@ struct Style : ::testing::Test {
 
     Style() {
         Screen::SetSize(1080, 1920);
-        Input::Reset();
         Input::Attach(scene);
         scene.CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = S::kSky;
         scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
         canvas = S::MakeCanvas("Canvas");
     }
-    ~Style() override { Input::Reset(); }
 
     Transform& root() { return canvas->transform(); }
     void Frames(int n) {
