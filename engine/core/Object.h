@@ -168,6 +168,11 @@ private:
     std::vector<std::unique_ptr<Object>> children_;
 };
 
+// Shows or hides a referenced object; nothing when it is gone (a piece's optional parts are Refs).
+inline void SetActive(const Ref<Object>& o, bool active) {
+    if (Object* p = o.get()) p->SetActive(active);
+}
+
 // ---- templates ----
 
 template <typename T>

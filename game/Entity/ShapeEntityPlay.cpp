@@ -28,10 +28,6 @@ Vec3 fingerPoint() {
     return {w.x, w.y, 0};
 }
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 bool vibrationOn() {
     auto* cfg = GameConfig::Instance();
     return cfg && cfg->GetopenzhendongOnOff == 0;
@@ -59,14 +55,14 @@ void ShapeEntity::InputDown(bool zhandong) {
     transform().setLocalPosition({std::trunc(p.x), std::trunc(p.y), -0.1f});
     offset.z = -0.1f;
     pointInput = Vec3::Distance(transform().localPosition(), mouseWorld);
-    show(uLight, true);
+    SetActive(uLight, true);
     shapeEntitiesEmbedded.clear();
     if (bEmbedded == 2) {
         for (auto& c : bChildEmbedded) {
             auto* cs = c ? c->GetComponent<ShapeEntity>() : nullptr;
             if (!cs) continue;
             shapeEntitiesEmbedded.emplace_back(cs);
-            show(cs->uLight, true);
+            SetActive(cs->uLight, true);
             // The group moves as one body: the member's colliders go to this block's body.
             if (auto* rb = c->GetComponent<Rigidbody2D>()) Destroy(rb);
         }
@@ -120,13 +116,13 @@ void ShapeEntity::MouseDrag() {
     }
     if (bEmbedded == 2 && bMainAdhesion == 1) {
         if (ChackAdhesionShape() != ExitShapeDirection::None || ChackAgreeDoor() != ExitShapeDirection::None) {
-            show(uLight, false);
+            SetActive(uLight, false);
             for (auto& c : shapeEntitiesEmbedded)
-                if (c) show(c->uLight, false);
+                if (c) SetActive(c->uLight, false);
             bOverTouch = true;
         }
     } else if (ChackAgreeDoor() != ExitShapeDirection::None) {
-        show(uLight, false);
+        SetActive(uLight, false);
         bOverTouch = true;
     }
 }
@@ -167,7 +163,7 @@ void ShapeEntity::MouseUp(bool /*rand*/) {
     if (IsCoverShape()) return;
     EndBump();
     bumpContact = false;
-    show(uLight, false);
+    SetActive(uLight, false);
     const Vec3 p = transform().localPosition();
     transform().setLocalPosition({Mathf::Round(p.x), Mathf::Round(p.y), 0});
     offset = {0, 0, 0};
@@ -329,7 +325,7 @@ void ShapeEntity::ChackTakeAway() {
         for (auto* box : spriteRenderer->gameObject().GetComponents<BoxCollider2D>()) box->setEnabled(false);
 
     if (bEmbedded == 1) ReleaseNestedChild(transform().localPosition());
-    show(uAdhesionRoot, false);
+    SetActive(uAdhesionRoot, false);
     if (boomCoro.running()) EndBoom();
 
     Ref<LevelsEntity> board = levelEntity;
@@ -416,11 +412,11 @@ Routine ShapeEntity::ZhanDongChain(float tim) {
 void ShapeEntity::ChackChildPlay(ExitShapeDirection d) {
     auto shared = Material::Load("Materi/DisSprite");
     if (!shared) return;
-    if (bArrow == 2) show(uArrowUpDown, false);
-    if (bArrow == 1) show(uArrowLeftRight, false);
-    if (bStar) show(uStarsign, false);
-    if (bKey != 0) show(uKey, false);
-    if (bScissors != 0) show(uScissors, false);
+    if (bArrow == 2) SetActive(uArrowUpDown, false);
+    if (bArrow == 1) SetActive(uArrowLeftRight, false);
+    if (bStar) SetActive(uStarsign, false);
+    if (bKey != 0) SetActive(uKey, false);
+    if (bScissors != 0) SetActive(uScissors, false);
     if (!spriteRenderer) return;
     auto m = std::make_shared<Material>(*shared);
     spriteRenderer->SetMaterial(m);

@@ -23,10 +23,6 @@ using namespace engine;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 bool shown(const Ref<Object>& o) { return o && o->activeSelf(); }
 
 void setText(const Ref<Object>& o, const std::string& text) {
@@ -42,7 +38,7 @@ bool levelOver() {
 }
 
 void hideConnectors(ShapeEntity& s) {
-    for (auto& c : s.uAdhesionList) show(c, false);
+    for (auto& c : s.uAdhesionList) SetActive(c, false);
 }
 
 }  // namespace
@@ -111,7 +107,7 @@ struct Grouping {
         c.transform().SetParent(&root->transform(), true);
         c.uMainAdhesionObject = nullptr;
         c.bAdhesionOtherShape = false;
-        show(c.uLight, false);
+        SetActive(c.uLight, false);
     }
 
     void place(ShapeEntity& c) {
@@ -156,14 +152,14 @@ struct Grouping {
 }  // namespace
 
 void ShapeEntity::ReflushChildAdhesionShape() {
-    show(uAdhesionRoot, true);
+    SetActive(uAdhesionRoot, true);
     hideConnectors(*this);
     bMainAdhesion = 1;
     bEmbedded = 2;
     Object* root = ShapeRoot();
     if (!root) return;
     if (bChildEmbedded.empty()) {
-        show(uAdhesionRoot, false);
+        SetActive(uAdhesionRoot, false);
         return;
     }
     Grouping g{root, {{this}}};
@@ -235,11 +231,11 @@ void ShapeEntity::SpendCover(int cost, int handOn) {
     mCoverCount -= cost;
     if (uEffect) Instantiate("effect/effect", &uEffect->transform());
     if (mCoverCount > 0) {
-        show(uCoverCount, true);
+        SetActive(uCoverCount, true);
         setText(uCoverCount, CountLabel(mCoverCount));
         return;
     }
-    show(uCoverCount, false);
+    SetActive(uCoverCount, false);
     auto covered = mCoverList;
     for (auto& b : covered)
         if (auto* s = shapeOf(b)) s->DeleteCoverParent(&gameObject(), handOn);
@@ -256,28 +252,28 @@ void ShapeEntity::DeleteCoverParent(Object* parentObj, int _cost) {
 
 void ShapeEntity::ShowRestrict(int _cost) {
     if (!cTree) return;
-    if (cTree->Arrow >= 1) show(uArrow, true);
+    if (cTree->Arrow >= 1) SetActive(uArrow, true);
     if (cTree->Freeze >= 1) {
         Log::Info("减少 ：{}", _cost);
-        show(uFreeze, true);
-        show(uFreezeCount, true);
+        SetActive(uFreeze, true);
+        SetActive(uFreezeCount, true);
         if (_cost >= 1) DecreaseFreeze(1);
     }
-    if (cTree->Starsign >= 1) show(uStarsign, true);
-    if (cTree->Scissors != 0) show(uScissors, true);
-    if (cTree->Key != 0) show(uKey, true);
+    if (cTree->Starsign >= 1) SetActive(uStarsign, true);
+    if (cTree->Scissors != 0) SetActive(uScissors, true);
+    if (cTree->Key != 0) SetActive(uKey, true);
     if (cTree->Lock >= 1 && bLock >= 1) {
-        show(uLockRoot, true);
-        show(uLockCount, true);
+        SetActive(uLockRoot, true);
+        SetActive(uLockCount, true);
         setText(uLockCount, std::to_string(bLock));
     }
-    show(uRopeRoot, !cTree->eRope.empty());
+    SetActive(uRopeRoot, !cTree->eRope.empty());
     StopCoroutine(boomCoro);
     if (cTree->Boom != 0) {
-        show(uBoom, true);
+        SetActive(uBoom, true);
         StartBoom();
     } else {
-        show(uBoom, false);
+        SetActive(uBoom, false);
     }
     if (spriteRenderer) {
         Transform& art = spriteRenderer->transform();
@@ -286,11 +282,11 @@ void ShapeEntity::ShowRestrict(int _cost) {
         art.gameObject().SetActive(true);
     }
     if (bEmbedded == 2 && bMainAdhesion == 1 && !bChildEmbedded.empty()) {
-        show(uAdhesionRoot, true);
+        SetActive(uAdhesionRoot, true);
         for (auto& m : bChildEmbedded)
             if (auto* c = shapeOf(m)) c->ShowRestrict(0);
     } else if (bEmbedded == 1) {
-        show(childroot, false);
+        SetActive(childroot, false);
     }
     RefreshMoveShape();
 }
@@ -308,10 +304,10 @@ void ShapeEntity::DecreaseFreeze(int /*num*/) {
         GameAudio::Play("ice");
         if (uEffect) Instantiate("effect/effect", &uEffect->transform());
         if (bFreeze <= 0) {
-            show(uFreeze, false);
-            show(uFreezeCount, false);
+            SetActive(uFreeze, false);
+            SetActive(uFreezeCount, false);
         } else {
-            show(uFreezeCount, true);
+            SetActive(uFreezeCount, true);
             setText(uFreezeCount, CountLabel(bFreeze));
         }
     }
@@ -325,9 +321,9 @@ void ShapeEntity::DecreaseLock(int /*num*/) {
         if (!covered) GameAudio::Play("lock");
         if (!covered && uEffect) Instantiate("effect/effect", &uEffect->transform());
         if (bLock <= 0) {
-            show(uLockRoot, false);
+            SetActive(uLockRoot, false);
         } else {
-            show(uLockCount, !covered);
+            SetActive(uLockCount, !covered);
             setText(uLockCount, std::to_string(bLock));
         }
     }
@@ -341,14 +337,14 @@ void ShapeEntity::DecreaseRope(int num) {
             if (auto it = mRopeDic.find(num); it != mRopeDic.end()) {
                 if (!covered && uEffect) Instantiate("effect/effect", &uEffect->transform());
                 if (!covered) GameAudio::Play("rope");
-                show(it->second, false);
+                SetActive(it->second, false);
                 mRopeDic.erase(it);
             } else {
                 Log::Warning("jian dao color error,{}", num);
             }
-            if (mRopeDic.empty()) show(uRopeRoot, false);
+            if (mRopeDic.empty()) SetActive(uRopeRoot, false);
         }
-        if (covered) show(uRopeRoot, false);
+        if (covered) SetActive(uRopeRoot, false);
         bRope = static_cast<int>(mRopeDic.size());
     }
     RefreshMoveShape();
@@ -359,7 +355,7 @@ void ShapeEntity::DecreaseRope(int num) {
 void ShapeEntity::StartBoom() {
     Log::Info(" StartBoom ");
     if (IsCovered()) return;
-    if (cTree && cTree->Boom > 0 && !shown(uBoom) && !buseBoomDelete) show(uBoom, true);
+    if (cTree && cTree->Boom > 0 && !shown(uBoom) && !buseBoomDelete) SetActive(uBoom, true);
     if (bBoom > 0 && shown(uBoom) && !buseBoomDelete) RestartCoroutine(boomCoro, BoomCountDownTime());
     if (bEmbedded == 2)
         for (auto& c : bChildEmbedded)
@@ -368,8 +364,8 @@ void ShapeEntity::StartBoom() {
 
 Routine ShapeEntity::BoomCountDownTime() {
     co_await NextFrame{};
-    show(uBoom, true);
-    show(uBoomTime, true);
+    SetActive(uBoom, true);
+    SetActive(uBoomTime, true);
     // The label may go while the routine waits: held by reference and checked after every wait.
     const Ref<Object> labelObj = uBoomTime;
     const Ref<WorldText> label(labelObj ? labelObj->GetComponent<WorldText>() : nullptr);
@@ -403,7 +399,7 @@ Routine ShapeEntity::BoomCountDownTime() {
         }
     }
     if (labelObj) Tweens::Kill(labelObj.get());
-    show(uBoomTime, false);
+    SetActive(uBoomTime, false);
     if (!levelOver()) {
         GameAudio::Play("lose");
         auto& revive = GameReviveSystem::Instance();
@@ -415,7 +411,7 @@ Routine ShapeEntity::BoomCountDownTime() {
 
 void ShapeEntity::EndBoom() {
     if (bBoom > 0) {
-        show(uBoom, false);
+        SetActive(uBoom, false);
         StopCoroutine(boomCoro);
         if (uBoomTime) Tweens::Kill(uBoomTime.get());
     }
@@ -425,7 +421,7 @@ void ShapeEntity::EndBoom() {
 void ShapeEntity::PlayBoomAnimEffect() {
     if (!uBoom) return;
     Object* boom = Instantiate("guide/Boom", uEffect ? &uEffect->transform() : &transform());
-    show(uBoom, false);
+    SetActive(uBoom, false);
     if (!boom) return;
     Ref<Object> b(boom);
     if (auto* e = boom->GetComponent<EffectBoom>())
@@ -604,7 +600,7 @@ void ShapeEntity::ChildTakeOutDebuffHairdrye() {
     // A member leaves its group for the flight, so that a regroup of what stays never sees it.
     if (bMainAdhesion == 2)
         if (Object* root = ShapeRoot()) transform().SetParent(&root->transform(), true);
-    show(uAdhesionRoot, false);
+    SetActive(uAdhesionRoot, false);
     FlyToHairdrye();
 }
 

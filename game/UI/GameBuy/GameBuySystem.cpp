@@ -30,10 +30,6 @@ namespace {
 constexpr Color kPriceShort{1, 0, 0, 1};
 constexpr Color kPriceOk{1, 1, 1, 1};
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void setText(const Ref<Text>& t, const std::string& s) {
     if (t) t->text = s;
 }
@@ -88,7 +84,7 @@ void GameBuyPanel::InitUI() {
         UIStyle::OpenPanel(gameObject());
     }
     // 1. Nothing shows until the kind says what.
-    for (const auto* block : {&uTime, &uGold, &uHammer, &uHairdryer, &uHP}) show(*block, false);
+    for (const auto* block : {&uTime, &uGold, &uHammer, &uHairdryer, &uHP}) SetActive(*block, false);
     StopCoroutine(mCoroHp);
     StopCoroutine(hphuifucoro);
     // 2.
@@ -107,29 +103,29 @@ void GameBuyPanel::InitUI() {
     switch (sys.mBuyType) {
         // 3. A booster: three of them for gold.
         case BuyType::Time:
-            show(uTime, true);
+            SetActive(uTime, true);
             buytimegold = kClockPrice;
             showPrice(mGoldTxt, buytimegold, gold);
             break;
         case BuyType::ChuiZi:
-            show(uHammer, true);
+            SetActive(uHammer, true);
             buytimegold = kHammerPrice;
             showPrice(mHammerGold, buytimegold, gold);
             break;
         case BuyType::Chui:
-            show(uHairdryer, true);
+            SetActive(uHairdryer, true);
             buytimegold = kHairdryerPrice;
             showPrice(mHairdryerGold, buytimegold, gold);
             break;
         // 4. Gold: for an advert only.
         case BuyType::Gold:
-            show(uGold, true);
+            SetActive(uGold, true);
             buytimegold = kAdvertGold;
             setText(TXTgold, "+" + std::to_string(kAdvertGold));
             break;
         // 5. A life, while the lives are not full.
         case BuyType::HP: {
-            show(uHP, true);
+            SetActive(uHP, true);
             const int lives = clampLives(*cfg);
             setText(uiCount, std::to_string(lives));
             if (lives < kMaxHP) {
@@ -150,7 +146,7 @@ void GameBuyPanel::InitUI() {
 
 void GameBuyPanel::HideView() {
     opened = false;
-    for (const auto* block : {&uTime, &uGold, &uHammer, &uHairdryer, &uHP}) show(*block, false);
+    for (const auto* block : {&uTime, &uGold, &uHammer, &uHairdryer, &uHP}) SetActive(*block, false);
     GameBuySystem& sys = GameBuySystem::Instance();
     sys.mBuyType = BuyType::None;
     sys.mCallBack = nullptr;
@@ -242,7 +238,7 @@ void GameBuyPanel::OnBtnGoldBuy() {
             break;
         }
         case BuyType::HP:
-            show(uHP, true);
+            SetActive(uHP, true);
             if (cfg->GamelevelHP > kMaxHP - 1) {
                 sys.CloseView();
                 return;
@@ -266,7 +262,7 @@ void GameBuyPanel::OnBtnAdsBuy() {
     const BuyType kind = sys.mBuyType;
     if (kind == BuyType::None) return;
     if (kind == BuyType::HP) {
-        show(uHP, true);
+        SetActive(uHP, true);
         const GameConfig* cfg = GameConfig::Instance();
         if (cfg && cfg->GamelevelHP > kMaxHP - 1) {
             notice("tilimanle");
@@ -294,19 +290,19 @@ void GameBuyPanel::GrantAdvert(BuyType kind, const std::function<void()>& callBa
     // 1. The reward.
     switch (kind) {
         case BuyType::Time:
-            show(uTime, true);
+            SetActive(uTime, true);
             cfg->GameItemDThree += kBoostersPerPurchase;
             break;
         case BuyType::ChuiZi:
-            show(uHammer, true);
+            SetActive(uHammer, true);
             cfg->GameItemDOne += kBoostersPerPurchase;
             break;
         case BuyType::Chui:
-            show(uHairdryer, true);
+            SetActive(uHairdryer, true);
             cfg->GameItemDTwo += kBoostersPerPurchase;
             break;
         case BuyType::Gold:
-            show(uGold, true);
+            SetActive(uGold, true);
             cfg->GamelevelGold += kAdvertGold;
             break;
         case BuyType::HP:

@@ -44,10 +44,6 @@ void GameLevelSystem::ReflushHammerHairdrye() {
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 // One slot's widgets, so the three slots share one drawing.
 struct Slot {
     Image* bj;
@@ -128,8 +124,8 @@ void GameLevelPanel::InitLevelID() {
     if (uiKNLv) uiKNLv->text = text;
     const auto& hard = cfg->lvKnuID;
     const bool isHard = !hard.empty() && std::find(hard.begin(), hard.end(), lv) != hard.end();
-    show(uiKunNan, isHard);
-    show(uiPuTongNan, !isHard);
+    SetActive(uiKunNan, isHard);
+    SetActive(uiPuTongNan, !isHard);
 }
 
 void GameLevelPanel::InitLevelTime() {
@@ -189,10 +185,10 @@ void GameLevelPanel::ReflushBuyClock() {
 
 void GameLevelPanel::ShowPicked(UseItemType item) {
     const bool picked = item != UseItemType::None;
-    show(URootLv, !picked);
-    show(uItemRoot, picked);
-    show(uItemHammer, item == UseItemType::Hammer);
-    show(uItemHairdryer, item == UseItemType::Hairdrye);
+    SetActive(URootLv, !picked);
+    SetActive(uItemRoot, picked);
+    SetActive(uItemHammer, item == UseItemType::Hammer);
+    SetActive(uItemHairdryer, item == UseItemType::Hairdrye);
     GameLevelSystem::Instance().useItem = item;
 }
 

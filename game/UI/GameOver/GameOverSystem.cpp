@@ -24,10 +24,6 @@ namespace {
 constexpr int kCameraPassOrder = 100;
 constexpr float kTitleGrowSeconds = 1.0f;
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void showLevel(const Ref<Text>& label, int level) {
     if (!label) return;
     auto* line = label->GetComponent<LevelLine>();
@@ -52,14 +48,14 @@ void OpenStoredLevel() {
 void GameOverPanel::InitUI() {
     GameConfig* cfg = GameConfig::Instance();
     MapMgr* map = MapMgr::Instance();
-    show(uEffect, false);
+    SetActive(uEffect, false);
     UIStyle::OpenPanel(gameObject());
     if (!cfg || !map) return;
     const int level = cfg->GameLevelID;
 
     if (lost()) {
-        show(uWin, false);
-        show(uLost, true);
+        SetActive(uWin, false);
+        SetActive(uLost, true);
         showLevel(uLevel, level);
         ScreenParts::RecentreKeys(gameObject());
         // Never below none: a store sale adds to what is stored.
@@ -79,19 +75,19 @@ void GameOverPanel::InitUI() {
             canvas->planeDistance = 1;
             canvas->sortingOrder = kCameraPassOrder;
         }
-    show(uEffect, true);
-    show(uWin, true);
-    show(uLost, false);
+    SetActive(uEffect, true);
+    SetActive(uWin, true);
+    SetActive(uLost, false);
     showLevel(uWinLevel, level);
     ScreenParts::RecentreKeys(gameObject());
     mGold = kWinGold;
     if (uiTxt) uiTxt->text = std::to_string(mGold);
-    show(uiWinBtn, false);
+    SetActive(uiWinBtn, false);
 
     const GameMgr* mgr = GameMgr::Instance();
     const bool zw = (mgr ? mgr->language : GameMgr::ChosenLanguage()) == LanguageEnum::Zw;
-    show(uScaleImgzw, zw);
-    show(uScaleImg, !zw);
+    SetActive(uScaleImgzw, zw);
+    SetActive(uScaleImg, !zw);
     if (Object* title = zw ? uScaleImgzw.get() : uScaleImg.get()) {
         Tweens::Kill(title);
         title->transform().setLocalScale({0.1f, 0.1f, 1});
@@ -102,7 +98,7 @@ void GameOverPanel::InitUI() {
                 if (btn) btn->SetActive(true);
             });
     } else {
-        show(uiWinBtn, true);
+        SetActive(uiWinBtn, true);
     }
     StartWinEffect();
 
@@ -135,7 +131,7 @@ void GameOverPanel::StartWinEffect() {
 }
 
 void GameOverPanel::HideView() {
-    show(uEffect, false);
+    SetActive(uEffect, false);
     // Only a win switched the canvas (whatever the level's state has become since).
     if (uCanvas && cameraMode)
         if (auto* canvas = uCanvas->GetComponent<Canvas>()) {

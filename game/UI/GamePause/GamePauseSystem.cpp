@@ -19,10 +19,6 @@ using namespace engine;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 // A switch's row icon: the plain glyph while on, the struck-through one while off.
 void drawIcon(const Ref<Image>& icon, const char* glyph, bool on) {
     if (icon) icon->sprite = UIStyle::IconSprite(on ? std::string(glyph) : std::string(glyph) + "_off");
@@ -34,7 +30,7 @@ template <typename Write>
 void flip(const PrefInt& value, const Ref<Object>& marker, const Ref<Image>& icon, const char* glyph, Write write) {
     const bool nowOn = value != 0;
     write(nowOn);
-    show(marker, nowOn);
+    SetActive(marker, nowOn);
     drawIcon(icon, glyph, nowOn);
 }
 
@@ -56,14 +52,14 @@ std::string LevelLine(int level) {
 }  // namespace
 
 void GamePausePanel::InitUI() {
-    show(uSetting, true);
-    show(uCost, false);
+    SetActive(uSetting, true);
+    SetActive(uCost, false);
     ShowSwitches();
     const bool inLevel = GameLevelSystem::Instance().IsOpen();
-    show(btnHome, inLevel);
-    show(uContinue, inLevel);
-    show(uNext, inLevel);
-    show(uClose, !inLevel);
+    SetActive(btnHome, inLevel);
+    SetActive(uContinue, inLevel);
+    SetActive(uNext, inLevel);
+    SetActive(uClose, !inLevel);
     // The title says what the screen is this time.
     if (uTitle)
         if (auto* key = uTitle->GetComponent<UITextString>()) {
@@ -79,9 +75,9 @@ void GamePausePanel::ShowSwitches() {
     if (!cfg) return;
     const bool audio = cfg->GeteffectAudioOnOff == 0, music = cfg->GetBackGroundAudioOnOff == 0,
                vibration = cfg->GetopenzhendongOnOff == 0;
-    show(uiAudioOn, audio);
-    show(uiMusicOn, music);
-    show(uiZhenDOn, vibration);
+    SetActive(uiAudioOn, audio);
+    SetActive(uiMusicOn, music);
+    SetActive(uiZhenDOn, vibration);
     drawIcon(uiAudioIcon, "sound", audio);
     drawIcon(uiMusicIcon, "music", music);
     drawIcon(uiZhenDIcon, "vibration", vibration);
@@ -116,8 +112,8 @@ void GamePausePanel::OnBtnBackMain() {
     MapMgr* map = MapMgr::Instance();
     if (map && map->bPlay) {
         // A level under way costs a life to leave: ask first.
-        show(uSetting, false);
-        show(uCost, true);
+        SetActive(uSetting, false);
+        SetActive(uCost, true);
         if (uLevel)
             if (GameConfig* cfg = GameConfig::Instance())
                 uLevel->text = LevelLine(cfg->GameLevelID);

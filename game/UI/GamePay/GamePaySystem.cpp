@@ -22,10 +22,6 @@ namespace S = UIStyle;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void setPressable(const Ref<Object>& o, bool on) {
     if (!o) return;
     if (auto* b = o->GetComponent<Button>()) S::SetInteractable(*b, on);
@@ -51,10 +47,10 @@ void GamePayPanel::Update() {
 }
 
 void GamePayPanel::ApplyLayout(bool window) {
-    show(uClose, window);
-    show(uScrollView2, window);
-    show(uDiBan, !window);
-    show(uScrollView1, !window);
+    SetActive(uClose, window);
+    SetActive(uScrollView2, window);
+    SetActive(uDiBan, !window);
+    SetActive(uScrollView1, !window);
     if (!uHud) return;
     // One row of gold and lives for both layouts: over the level screen it moves into the window,
     // so the dimmed level counters under the backdrop do not peek out beside it.

@@ -19,10 +19,6 @@ using namespace engine;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void showLevel(const Ref<Text>& label, int level) {
     if (!label) return;
     auto* line = label->GetComponent<LevelLine>();
@@ -42,22 +38,22 @@ void AddClockTime(MapMgr& map) {
 }  // namespace
 
 void GameRevivePanel::InitUI() {
-    show(uTime, false);
-    show(uBoom, false);
+    SetActive(uTime, false);
+    SetActive(uBoom, false);
     const GameConfig* cfg = GameConfig::Instance();
     const int level = cfg ? static_cast<int>(cfg->GameLevelID) : 0;
     showLevel(uTimeLevel, level);
     showLevel(uBoomLevel, level);
     const bool time = GameReviveSystem::Instance().showType == 1;
-    show(uTime, time);
-    show(uBoom, !time);
+    SetActive(uTime, time);
+    SetActive(uBoom, !time);
     ScreenParts::RecentreKeys(gameObject());
     UIStyle::OpenPanel(gameObject());
 }
 
 void GameRevivePanel::HideView() {
-    show(uTime, false);
-    show(uBoom, false);
+    SetActive(uTime, false);
+    SetActive(uBoom, false);
     GameReviveSystem::Instance().shapeEntity = nullptr;
 }
 
@@ -97,7 +93,7 @@ void GameRevivePanel::OnBtnGoldRevive() {
         AddClockTime(*map);
     } else if (ShapeEntity* bomb = sys.shapeEntity.get()) {
         bomb->bBoom += kReviveBombSeconds;
-        show(bomb->uBoom, true);
+        SetActive(bomb->uBoom, true);
         bomb->StartBoom();
     }
     Resume();

@@ -15,10 +15,6 @@ using namespace engine;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void adsFailed() {
     if (GameMgr* mgr = GameMgr::Instance()) mgr->ShowError(GameLevelConfigQuib::Getlanguage("gadsjiazai"));
 }
@@ -27,8 +23,8 @@ GameLevelPanel* levelPanel() { return GameLevelSystem::Instance().panel<GameLeve
 
 // Owned none: the advert control; otherwise the use control.
 void showControls(const Ref<Object>& ads, const Ref<Object>& use, const Ref<Text>& count, int owned) {
-    show(ads, owned <= 0);
-    show(use, owned > 0);
+    SetActive(ads, owned <= 0);
+    SetActive(use, owned > 0);
     if (count) count->text = std::to_string(owned > 0 ? owned : 0);
 }
 
@@ -40,16 +36,16 @@ void GameUseItemSystem::ArmAfterLoss(GameConfig& cfg, int level) {
 
 void GameUseItemPanel::InitUI() {
     UIStyle::OpenPanel(gameObject());
-    show(uChuizi, false);
-    show(uXiChengQi, false);
+    SetActive(uChuizi, false);
+    SetActive(uXiChengQi, false);
     const GameConfig* cfg = GameConfig::Instance();
     if (!cfg) return;
     // One to ten, evenly: above five the hammer, else the hairdryer.
     if (Random::Range(1, 11) > 5) {
-        show(uChuizi, true);
+        SetActive(uChuizi, true);
         showControls(uChuiAds, uChuiUse, uChuiCount, cfg->GameItemDOne);
     } else {
-        show(uXiChengQi, true);
+        SetActive(uXiChengQi, true);
         showControls(uXiAds, uXiUse, uXiCount, cfg->GameItemDTwo);
     }
     StoreWidgets::CentreKeys(gameObject());
