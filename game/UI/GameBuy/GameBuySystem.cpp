@@ -14,7 +14,6 @@
 #include "game/UI/GameBuy/StoreWidgets.h"
 #include "game/UI/GameCostHP/GameCostSystem.h"
 #include "game/UI/GameInit/GameInitSystem.h"
-#include "game/UI/GameInit/HomeWidgets.h"
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/GameOver/GameOverSystem.h"
 #include "game/UI/GamePay/GamePaySystem.h"
@@ -176,12 +175,33 @@ void GameBuyPanel::ReflushHPOnly() {
 }
 
 Routine GameBuyPanel::HeaderCountdown() {
-    co_await HomeWidgets::CountLivesDown([this](const std::string& t) { setHPTimeText(uiHPTime, t); });
+    for (;;) {
+        const GameConfig* cfg = GameConfig::Instance();
+        if (cfg && cfg->huifuHpTime > 0) {
+            setHPTimeText(uiHPTime, GameConfig::GetSecondsToTimeFormat(cfg->huifuHpTime));
+            co_await WaitSeconds{0.1};
+            continue;
+        }
+        co_await WaitSeconds{0.1};
+        setHPTimeText(uiHPTime, "00:00");
+        co_return;
+    }
 }
 
 Routine GameBuyPanel::LifeCountdown() {
-    co_await HomeWidgets::CountLivesDown([this](const std::string& t) { setText(uTihp, t); });
-    InitUI();  // a life that has come back shows at once (this routine ends; InitUI may start the next)
+    for (;;) {
+        const GameConfig* cfg = GameConfig::Instance();
+        if (cfg && cfg->huifuHpTime > 0) {
+            setText(uTihp, GameConfig::GetSecondsToTimeFormat(cfg->huifuHpTime));
+            co_await WaitSeconds{0.1};
+            continue;
+        }
+        co_await WaitSeconds{0.1};
+        setText(uTihp, "00:00");
+        // A life that has come back shows at once (this routine ends; InitUI may start the next).
+        InitUI();
+        co_return;
+    }
 }
 
 void GameBuyPanel::ReflushBuyGoldAndHP() {

@@ -142,15 +142,4 @@ void SetHPTimeText(Object* hpTime, const std::string& text) {
 
 std::string FullText() { return GameLevelConfigQuib::Getlanguage("tiliyiman"); }
 
-Routine CountLivesDown(std::function<void(const std::string&)> show) {
-    for (;;) {
-        const GameConfig* cfg = GameConfig::Instance();
-        if (!cfg || cfg->huifuHpTime <= 0) break;
-        show(GameConfig::GetSecondsToTimeFormat(cfg->huifuHpTime));
-        co_await WaitSeconds{0.1};
-    }
-    co_await WaitSeconds{0.1};
-    show("00:00");
-}
-
 }  // namespace HomeWidgets

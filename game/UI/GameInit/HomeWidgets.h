@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 class Text;
@@ -40,8 +39,5 @@ int ClampAndShowLives(engine::Text* label);
 void SetHPTimeText(engine::Object* hpTime, const std::string& text);
 // What the countdown shows with five lives.
 std::string FullText();
-// The lives countdown as a display shows it: the recovery seconds every 0.1 s while they run,
-// then "00:00"; it ends there, and the caller redraws (a life has come back).
-engine::Routine CountLivesDown(std::function<void(const std::string&)> show);
 
 }  // namespace HomeWidgets

@@ -107,8 +107,19 @@ void GamePayPanel::ReflushHPOnly() {
 }
 
 Routine GamePayPanel::ShowHPTime() {
-    co_await HomeWidgets::CountLivesDown([this](const std::string& t) { HomeWidgets::SetHPTimeText(uiHPTime.get(), t); });
-    ReflushGoldAndHP();  // a fresh display (this one ends) while lives are below five
+    for (;;) {
+        const GameConfig* cfg = GameConfig::Instance();
+        if (cfg && cfg->huifuHpTime > 0) {
+            HomeWidgets::SetHPTimeText(uiHPTime.get(), GameConfig::GetSecondsToTimeFormat(cfg->huifuHpTime));
+            co_await WaitSeconds{0.1};
+            continue;
+        }
+        co_await WaitSeconds{0.1};
+        HomeWidgets::SetHPTimeText(uiHPTime.get(), "00:00");
+        // Starts a fresh display (this one ends) while lives are below five.
+        ReflushGoldAndHP();
+        co_return;
+    }
 }
 
 void GamePayPanel::OnBtnBuyProduct(int id) {
