@@ -19,6 +19,15 @@
 
 namespace engine {
 
+namespace {
+// What a frame is drawn on: the target texture when one is set (SDL's output size is always the
+// window's), else the renderer's output.
+int OutputSize(SDL_Renderer* sdl, int* w, int* h) {
+    if (SDL_Texture* target = SDL_GetRenderTarget(sdl)) return SDL_QueryTexture(target, nullptr, nullptr, w, h);
+    return SDL_GetRendererOutputSize(sdl, w, h);
+}
+}  // namespace
+
 struct Renderer::Impl {
     SDL_Renderer* sdl = nullptr;
     SDL_Surface* surface = nullptr;  // the off-screen target, owned with its renderer
@@ -83,7 +92,7 @@ void Renderer::Render(Scene& scene) {
     Impl& I = *impl_;
     if (!I.sdl) return;
     Scene::Use use(scene);  // the screen size and the sprites are the drawn scene's
-    if (SDL_GetRendererOutputSize(I.sdl, &I.w, &I.h) != 0 || I.w <= 0 || I.h <= 0) return;
+    if (OutputSize(I.sdl, &I.w, &I.h) != 0 || I.w <= 0 || I.h <= 0) return;
     // The frame always covers the whole output. SDL's idea of the viewport can be right while the
     // drawing API still has the one of an older drawable size (a window made hidden at one size and
     // shown fullscreen at another, a change of mode): on a new output size the viewport is set

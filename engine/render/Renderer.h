@@ -25,7 +25,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears and draws one frame of the scene (does not present).
+    // Clears and draws one frame of the scene (does not present), over the whole of the renderer's
+    // current target: a target texture when one is set, else the output.
     void Render(Scene& scene);
     // Shows the frame on a window renderer; nothing off-screen.
     void Present();

@@ -125,6 +125,32 @@ TEST_F(World, SortingOrderThenDepthThenCreation) {
     EXPECT_TRUE(near(at({4, 4}), kBackground));
 }
 
+// A view drawn into a target texture (the editor's viewport) is framed for the texture, not the
+// window: the whole texture is covered and the camera's centre lands in the texture's centre.
+TEST_F(World, ATargetTextureIsDrawnOverWholeAtItsOwnSize) {
+    square("centre", Color{1, 0, 0}, {0, 0, 0}, {2, 2});
+    SDL_Texture* target = SDL_CreateTexture(r->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 120, 60);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_SetRenderTarget(r->sdl(), target), 0);
+    draw();
+    EXPECT_EQ(r->width(), 120);
+    EXPECT_EQ(r->height(), 60);
+    EXPECT_EQ(cam->pixelWidth(), 120);
+    auto pixel = [&](int x, int y) {
+        const SDL_Rect one{x, y, 1, 1};
+        Uint32 px = 0;
+        EXPECT_EQ(SDL_RenderReadPixels(r->sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0);
+        return Color::FromBytes(static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff),
+                                static_cast<int>(px & 0xff));
+    };
+    EXPECT_TRUE(near(pixel(60, 30), Color{1, 0, 0}));
+    EXPECT_TRUE(near(pixel(118, 58), kBackground)) << "the far corner of the texture is cleared too";
+    SDL_SetRenderTarget(r->sdl(), nullptr);
+    SDL_DestroyTexture(target);
+    draw();
+    EXPECT_EQ(r->width(), 200) << "back on the output";
+}
+
 TEST_F(World, TransformPlacesRotatesAndScales) {
     auto* sr = square("bar", Color::white(), {2, 1, 0}, {2, 1});
     Object& o = sr->gameObject();
