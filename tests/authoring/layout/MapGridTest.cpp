@@ -1,4 +1,5 @@
 // The map's tiles and string, and placing pieces from a tile's trigger.
+#include <ostream>
 #include <string>
 
 #include "LayoutTestEnv.h"
@@ -82,6 +83,8 @@ struct PlaceCase {
     int root;          // 0 shapes, 1 obstacles, 2 gates
     float depth;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.label; }
 
 class PlaceFromTile : public LayoutTest, public ::testing::WithParamInterface<PlaceCase> {};
 
