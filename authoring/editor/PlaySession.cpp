@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,8 @@
 #include "engine/render/Screen.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Mgr/MapMgr.h"
+#include "game/Shape/LevelConfigReader.h"
+#include "game/Shape/LevelConfigWriter.h"
 #include "tools/sim/SimWorld.h"
 
 using namespace engine;
@@ -33,7 +36,16 @@ PlaySession::PlaySession(const LevelConfig& config, int width, int height)
         error_ = "the board scene has no level manager";
         return;
     }
-    m->InitMapFromRecord(std::make_unique<LevelConfig>(config), config.ID > 0 ? config.ID : 1);
+    // The game reads files, not records: go through the text and the loader, so a board the game
+    // would refuse is refused here with the loader's reason.
+    Log::ClearRecent();
+    auto record = ParseLevelConfig(WriteLevelConfig(config), config.ID);
+    if (!record) {
+        const auto lines = Log::Recent();
+        error_ = "the game refuses this level: " + (lines.empty() ? std::string("see the log") : lines.back().text);
+        return;
+    }
+    m->InitMapFromRecord(std::move(record), config.ID > 0 ? config.ID : 1);
     if (!world_->board()) error_ = "the game could not build this board (see the log)";
     else world_->Frame();  // the board's first frame: its pieces take their places
 }

@@ -59,12 +59,11 @@ TEST(PlaySolve, NoWayOutAndUnreadableBoardsSayWhy) {
     EXPECT_FALSE(v.why.empty());
 
     LevelConfig broken = *cfg;
-    broken.shapeDatas.clear();
-    broken.wallDatas.clear();
+    broken.shapeDatas.front().point.x = "20";  // off the board
     EXPECT_FALSE(authoring::SolveLevel(broken).why.empty());
     PlaySession play(broken, 540, 960);
     EXPECT_EQ(play.state(), PlaySession::State::Failed);
-    EXPECT_FALSE(play.error().empty());
+    EXPECT_NE(play.error().find("shapeDatas[0]"), std::string::npos) << play.error();
     play.Frame();  // a failed session stays inert
 }
 

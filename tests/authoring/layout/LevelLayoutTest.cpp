@@ -71,7 +71,7 @@ TEST_F(LevelLayoutTest, ASavedLevelLoadsBackToTheSameScene) {
         block->OnValidate();
         const LevelConfig first = ExportLevel(layout, extras);
         std::string why;
-        EXPECT_TRUE(CheckConventions(first, why)) << lv << ": " << why;
+        EXPECT_TRUE(twl::CheckConventions(first, why)) << lv << ": " << why;
         auto reread = ParseLevelConfig(WriteLevelConfig(first), lv);
         ASSERT_TRUE(reread) << lv;
         EXPECT_EQ(first.shapeDatas.front().Boom, 45);
