@@ -1,0 +1,1131 @@
+#include "authoring/editor/Editor.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "authoring/editor/ImGuiSDLRenderer.h"
+#include "authoring/editor/PlaySession.h"
+#include "authoring/layout/Shape.h"
+#include "authoring/layout/mapchild.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "game/Config/GameLevelConfigQuib.h"
+
+using engine::Vec2;
+using engine::Vec2Int;
+
+namespace authoring {
+
+namespace {
+
+constexpr float kPaletteWidth = 300;
+constexpr float kInspectorWidth = 380;
+constexpr float kStatusHeight = 58;
+constexpr float kFontSize = 16;
+
+ImU32 Rgb(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
+
+// The game's colour of a ColorType, for swatches and previews.
+ImU32 Swatch(int colour, int alpha = 255) {
+    const auto& table = Shape::wallColors();
+    const engine::Color c = table[static_cast<size_t>(std::clamp(colour, 0, 14))];
+    return IM_COL32(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), alpha);
+}
+
+const ImU32 kWallColour = Rgb(191, 201, 184);
+const ImU32 kStoneColour = Rgb(120, 116, 110);
+
+std::string Folder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p(path);
+    if (!path.empty() && std::filesystem::is_directory(p, ec)) return p.string();
+    if (!path.empty() && p.has_parent_path()) return p.parent_path().string();
+    return std::string(TW_SOURCE_ASSETS) + "/Config";
+}
+
+// Cells of a catalogue entry drawn into a box, the anchor at the bottom left.
+void DrawCells(ImDrawList* dl, ImVec2 min, ImVec2 max, const BlockShapeMapQuib* e, ImU32 fill) {
+    if (!e) return;
+    const float w = max.x - min.x, h = max.y - min.y;
+    const float cell = std::min(w / static_cast<float>(std::max(e->width, 1)), h / static_cast<float>(std::max(e->height, 1)));
+    const float ox = min.x + (w - cell * static_cast<float>(e->width)) / 2;
+    const float oy = max.y - (h - cell * static_cast<float>(e->height)) / 2;
+    int minX = 0, minY = 0;
+    for (Vec2Int d : e->lisPos) {
+        minX = std::min(minX, d.x);
+        minY = std::min(minY, d.y);
+    }
+    for (Vec2Int d : e->lisPos) {
+        const float x = ox + static_cast<float>(d.x - minX) * cell, y = oy - static_cast<float>(d.y - minY + 1) * cell;
+        dl->AddRectFilled({x + 1, y + 1}, {x + cell - 1, y + cell - 1}, fill, cell * 0.18f);
+    }
+}
+
+// A square palette button with a drawn preview; true when clicked.
+template <typename Draw>
+bool PreviewButton(const char* id, bool selected, float size, const char* tooltip, Draw&& draw) {
+    ImGui::PushID(id);
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::InvisibleButton("b", {size, size});
+    const bool hovered = ImGui::IsItemHovered();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const ImVec2 max{min.x + size, min.y + size};
+    dl->AddRectFilled(min, max, selected ? Rgb(70, 96, 140) : hovered ? Rgb(58, 62, 72) : Rgb(44, 47, 55), 5);
+    if (selected) dl->AddRect(min, max, Rgb(255, 214, 92), 5, 0, 2);
+    draw(dl, ImVec2{min.x + 5, min.y + 5}, ImVec2{max.x - 5, max.y - 5});
+    if (hovered && tooltip) ImGui::SetTooltip("%s", tooltip);
+    ImGui::PopID();
+    return clicked;
+}
+
+// Lays buttons out in rows filling the panel's width.
+void NextInRow(float size) {
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    ImGui::SameLine();
+    if (ImGui::GetCursorScreenPos().x + size > right) ImGui::NewLine();
+}
+
+bool ColourRow(const char* id, int& colour, int count = 13) {
+    bool changed = false;
+    ImGui::PushID(id);
+    for (int c = 1; c <= count; ++c) {
+        const std::string tip = "color" + std::to_string(c);
+        if (PreviewButton(tip.c_str(), colour == c, 24, tip.c_str(), [c](ImDrawList* dl, ImVec2 a, ImVec2 b) {
+                dl->AddRectFilled({a.x - 2, a.y - 2}, {b.x + 2, b.y + 2}, Swatch(c), 4);
+            })) {
+            colour = c;
+            changed = true;
+        }
+        if (c < count) NextInRow(24);
+    }
+    ImGui::PopID();
+    return changed;
+}
+
+void Section(const char* title) {
+    ImGui::Spacing();
+    ImGui::PushStyleColor(ImGuiCol_Text, Rgb(255, 214, 92));
+    ImGui::TextUnformatted(title);
+    ImGui::PopStyleColor();
+    ImGui::Separator();
+}
+
+void ApplyStyle() {
+    ImGui::StyleColorsDark();
+    ImGuiStyle& s = ImGui::GetStyle();
+    s.WindowRounding = 0;
+    s.FrameRounding = 4;
+    s.GrabRounding = 4;
+    s.TabRounding = 4;
+    s.WindowBorderSize = 0;
+    s.FramePadding = {7, 4};
+    s.ItemSpacing = {6, 5};
+    s.WindowPadding = {10, 8};
+    ImVec4* c = s.Colors;
+    c[ImGuiCol_WindowBg] = ImVec4(0.13f, 0.14f, 0.17f, 1);
+    c[ImGuiCol_ChildBg] = ImVec4(0.11f, 0.12f, 0.14f, 1);
+    c[ImGuiCol_MenuBarBg] = ImVec4(0.10f, 0.11f, 0.13f, 1);
+    c[ImGuiCol_TitleBg] = c[ImGuiCol_TitleBgActive] = ImVec4(0.10f, 0.11f, 0.13f, 1);
+    c[ImGuiCol_Header] = ImVec4(0.22f, 0.30f, 0.45f, 1);
+    c[ImGuiCol_HeaderHovered] = ImVec4(0.27f, 0.37f, 0.55f, 1);
+    c[ImGuiCol_HeaderActive] = ImVec4(0.30f, 0.42f, 0.62f, 1);
+    c[ImGuiCol_Button] = ImVec4(0.22f, 0.30f, 0.45f, 1);
+    c[ImGuiCol_ButtonHovered] = ImVec4(0.28f, 0.39f, 0.58f, 1);
+    c[ImGuiCol_ButtonActive] = ImVec4(0.33f, 0.46f, 0.68f, 1);
+    c[ImGuiCol_FrameBg] = ImVec4(0.21f, 0.23f, 0.28f, 1);
+    c[ImGuiCol_FrameBgHovered] = ImVec4(0.26f, 0.29f, 0.35f, 1);
+    c[ImGuiCol_TableRowBg] = ImVec4(0, 0, 0, 0);
+    c[ImGuiCol_TableRowBgAlt] = ImVec4(1, 1, 1, 0.035f);
+    c[ImGuiCol_CheckMark] = ImVec4(1.0f, 0.84f, 0.36f, 1);
+    c[ImGuiCol_SliderGrab] = ImVec4(1.0f, 0.84f, 0.36f, 1);
+    c[ImGuiCol_Separator] = ImVec4(0.25f, 0.27f, 0.32f, 1);
+}
+
+}  // namespace
+
+Editor::Editor(SDL_Window* window, SDL_Renderer* renderer, bool scripted)
+    : window_(window), sdl_(renderer), scripted_(scripted) {
+    IMGUI_CHECKVERSION();
+    imgui_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the layout is fixed: nothing to remember between runs
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    ApplyStyle();
+    ImGui_ImplSDL2_InitForSDLRenderer(window_);
+    backend_ = std::make_unique<ImGuiSDLRenderer>(sdl_);
+    LoadFonts();
+    backend_->RebuildFonts();
+    renderer_ = std::make_unique<engine::Renderer>(sdl_);
+    doc_ = std::make_unique<LevelDocument>();
+    sizeW_ = doc_->width();
+    sizeH_ = doc_->height();
+    Say("new board " + std::to_string(sizeW_) + " x " + std::to_string(sizeH_));
+}
+
+Editor::~Editor() {
+    play_.reset();
+    doc_.reset();
+    renderer_.reset();
+    if (viewTex_) SDL_DestroyTexture(viewTex_);
+    backend_.reset();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(imgui_);
+}
+
+void Editor::LoadFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    const engine::FontFile& f = engine::Font::Regular();
+    if (f.path.empty()) {
+        engine::Log::Warning("no font for the editor: ImGui's own, without Chinese");
+        io.Fonts->AddFontDefault();
+        return;
+    }
+    // Latin, the common simplified Chinese set, and every character of the names the editor shows
+    // (a few of the enumerations' characters are outside the common set).
+    ImFontGlyphRangesBuilder b;
+    b.AddRanges(io.Fonts->GetGlyphRangesDefault());
+    b.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    for (const EnumInfo* e : {&ColorTypes(), &ShapeTypes(), &ObsTypes(), &WallTypeNames(), &ArrowTypes(), &DebuffTypes(),
+                              &WalkEnums(), &MoveDirections()})
+        for (const EnumMember& m : e->members) b.AddText(m.name.c_str());
+    b.AddText("是否有叠加图形是否是星座图形是否是炸弹图形连接图形是否引导是否冰冻冰冻数量可行走生成图形或障碍物重新生成游戏时长墙门格拐角障碍物通道引导洞选择删除画笔属性关卡选中机械星覆盖·✓⚠▶■");
+    ImVector<ImWchar> ranges;
+    b.BuildRanges(&ranges);
+    glyphRanges_.assign(ranges.begin(), ranges.end());
+    ImFontConfig cfg;
+    cfg.FontNo = f.index;
+    cfg.OversampleH = 1;  // CJK at this size reads well without; keeps the atlas small
+    cfg.PixelSnapH = true;
+    if (!io.Fonts->AddFontFromFileTTF(f.path.c_str(), kFontSize, &cfg, glyphRanges_.data())) {
+        engine::Log::Warning("editor font {} could not be loaded: ImGui's own", f.path);
+        io.Fonts->AddFontDefault();
+    }
+}
+
+void Editor::Say(std::string text) {
+    message_ = std::move(text);
+    engine::Log::Info("editor: {}", message_);
+}
+
+// ---- actions ----
+
+bool Editor::New(int w, int h) {
+    StopPlay();
+    std::string why;
+    if (!doc_->New(w, h, why)) return Say(why), false;
+    solve_.reset();
+    sizeW_ = w;
+    sizeH_ = h;
+    seconds_ = doc_->seconds();
+    Say("new board " + std::to_string(w) + " x " + std::to_string(h));
+    return true;
+}
+
+bool Editor::Open(const std::string& path) {
+    StopPlay();
+    std::string why;
+    if (!doc_->Open(path, why)) return Say(why), false;
+    solve_.reset();
+    sizeW_ = doc_->width();
+    sizeH_ = doc_->height();
+    seconds_ = doc_->seconds();
+    Say("opened " + path);
+    return true;
+}
+
+bool Editor::Save(const std::string& path) {
+    const std::string to = path.empty() ? doc_->path() : path;
+    if (to.empty()) {
+        savePopup_ = true;
+        return false;
+    }
+    std::string why;
+    if (!doc_->Save(to, why)) return Say(why), false;
+    Say("saved " + to);
+    return true;
+}
+
+bool Editor::Undo() {
+    if (!doc_->Undo()) return Say("nothing to undo"), false;
+    solve_.reset();
+    sizeW_ = doc_->width();
+    sizeH_ = doc_->height();
+    Say("undone");
+    return true;
+}
+
+bool Editor::Redo() {
+    if (!doc_->Redo()) return Say("nothing to redo"), false;
+    solve_.reset();
+    sizeW_ = doc_->width();
+    sizeH_ = doc_->height();
+    Say("redone");
+    return true;
+}
+
+void Editor::SetBrush(const Brush& b) {
+    brush_ = b;
+    Say("brush: " + b.Describe());
+}
+
+bool Editor::Place(Vec2Int at) {
+    std::string m;
+    const bool changed = doc_->Apply(brush_, at, m);
+    if (changed) solve_.reset();
+    Say(m);
+    return changed || brush_.tool == Tool::Select;
+}
+
+bool Editor::SelectAt(Vec2Int at) {
+    const bool any = doc_->Select(at);
+    Say(any ? std::string("selected ") + PieceKindName(doc_->selected().kind) : "nothing there");
+    return any;
+}
+
+bool Editor::RemoveAt(Vec2Int at) {
+    std::string m;
+    const bool ok = doc_->RemoveAt(at, m);
+    if (ok) solve_.reset();
+    Say(m);
+    return ok;
+}
+
+bool Editor::RemoveSelection() {
+    std::string m;
+    const bool ok = doc_->RemoveSelected(m);
+    if (ok) solve_.reset();
+    Say(m);
+    return ok;
+}
+
+bool Editor::Rotate() {
+    if (brush_.tool == Tool::Select || brush_.tool == Tool::Erase) {
+        std::string m;
+        const bool ok = doc_->RotateSelected(m);
+        if (ok) solve_.reset();
+        Say(m);
+        return ok;
+    }
+    Brush b = brush_;
+    if (b.tool == Tool::Wall || b.tool == Tool::Door) b.side = RotateSide(b.side);
+    else if (b.tool == Tool::Obstacle) b.kind = RotateObstacle(b.kind);
+    else if (b.tool == Tool::Bend) b.kind = RotateBend(b.kind);
+    else return Say("this brush has no direction"), false;
+    SetBrush(b);
+    return true;
+}
+
+bool Editor::SetField(const std::string& name, const std::string& value) {
+    std::string why;
+    if (!doc_->SetField(name, value, why)) return Say(why), false;
+    solve_.reset();
+    Say(name + " = " + value);
+    return true;
+}
+
+bool Editor::Resize(int w, int h) {
+    std::string why;
+    if (!doc_->Resize(w, h, why)) return Say(why), false;
+    solve_.reset();
+    sizeW_ = w;
+    sizeH_ = h;
+    Say("board " + std::to_string(w) + " x " + std::to_string(h));
+    return true;
+}
+
+bool Editor::SetSeconds(int s) {
+    if (!doc_->SetSeconds(s)) return false;
+    seconds_ = s;
+    Say("time " + std::to_string(s) + " s");
+    return true;
+}
+
+bool Editor::Play() {
+    play_ = std::make_unique<PlaySession>(doc_->Export(), std::max(viewW_, 64), std::max(viewH_, 64));
+    if (play_->state() == PlaySession::State::Failed) {
+        Say("cannot play: " + play_->error());
+        play_.reset();
+        return false;
+    }
+    nextStep_ = 0;
+    Say("playing: drag the blocks; Escape or Stop returns to editing");
+    return true;
+}
+
+void Editor::StopPlay() {
+    if (!play_) return;
+    play_.reset();
+    Say("back to editing");
+}
+
+std::string Editor::playState() const {
+    if (!play_) return "editing";
+    switch (play_->state()) {
+    case PlaySession::State::Playing: return "playing";
+    case PlaySession::State::Won: return "won";
+    case PlaySession::State::Lost: return "lost";
+    case PlaySession::State::Failed: return "failed";
+    }
+    return "?";
+}
+
+bool Editor::Solve() {
+    solve_ = SolveLevel(doc_->Export());
+    nextStep_ = 0;
+    if (!solve_->solved) {
+        Say(solve_->decided ? "no solution: " + solve_->why : "the search gave up: " + solve_->why);
+        return false;
+    }
+    Say("solved in " + std::to_string(solve_->steps.size()) + " drags (" + std::to_string(solve_->states) + " states)");
+    return true;
+}
+
+bool Editor::Step() {
+    if (!solve_ || !solve_->solved) return Say("solve first"), false;
+    if (nextStep_ >= static_cast<int>(solve_->steps.size())) return Say("the solution is played"), false;
+    if (!play_ && !Play()) return false;
+    const SolveStep& s = solve_->steps[static_cast<size_t>(nextStep_)];
+    play_->QueueScript(s.script);
+    Say("step " + std::to_string(nextStep_ + 1) + ": " + s.text);
+    ++nextStep_;
+    return true;
+}
+
+std::string Editor::StatusLine() const {
+    std::string s = hover_ ? "cell (" + std::to_string(hover_->x) + ", " + std::to_string(hover_->y) + ")" : "cell -";
+    s += "  |  " + brush_.Describe() + "  |  " + message_;
+    return s;
+}
+
+// ---- pointer mapping ----
+
+bool Editor::WindowToBoard(Vec2 pixel, Vec2& board) const {
+    engine::Camera* cam = engine::Camera::MainOf(doc_->scene());
+    if (!cam || viewSize_.x <= 0 || viewSize_.y <= 0) return false;
+    engine::Scene::Use use(doc_->scene());
+    const engine::Vec3 w = cam->ScreenToWorldPoint(
+        {(pixel.x - viewMin_.x) * pixelScale_, (viewMin_.y + viewSize_.y - pixel.y) * pixelScale_, 0});
+    board = {w.x, w.y};
+    return true;
+}
+
+bool Editor::BoardToWindow(Vec2 board, Vec2& pixel) const {
+    if (play_) {
+        const Vec2 p = play_->BoardToPixel(board);
+        pixel = {viewMin_.x + p.x / pixelScale_, viewMin_.y + p.y / pixelScale_};
+        return viewSize_.x > 0;
+    }
+    engine::Camera* cam = engine::Camera::MainOf(doc_->scene());
+    if (!cam || viewSize_.x <= 0 || viewSize_.y <= 0) return false;
+    engine::Scene::Use use(doc_->scene());
+    const engine::Vec3 s = cam->WorldToScreenPoint({board.x, board.y, 0});
+    pixel = {viewMin_.x + s.x / pixelScale_, viewMin_.y + viewSize_.y - s.y / pixelScale_};
+    return true;
+}
+
+// ---- events and keys ----
+
+void Editor::InjectMouse(int kind, Vec2 pixel, int button) {
+    SDL_Event e{};
+    const Uint32 id = SDL_GetWindowID(window_);
+    const int x = static_cast<int>(std::lround(pixel.x)), y = static_cast<int>(std::lround(pixel.y));
+    const Uint8 sdlButton = button == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+    if (kind == 1) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = x - static_cast<int>(mouse_.x);
+        e.motion.yrel = y - static_cast<int>(mouse_.y);
+        e.motion.state = mouseDown_[0] ? SDL_BUTTON_LMASK : 0;
+    } else {
+        e.type = kind == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = sdlButton;
+        e.button.state = kind == 0 ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void Editor::InjectKey(int sym, unsigned mods) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        e.key.keysym.mod = static_cast<Uint16>(mods);
+        SDL_PushEvent(&e);
+    }
+}
+
+void Editor::HandleEvent(const SDL_Event& e) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_MOUSEMOTION: mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        if (b >= 0) {
+            mouseDown_[b] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (mouseDown_[b]) mousePressed_[b] = true;
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (!e.key.repeat || e.key.keysym.sym == SDLK_z || e.key.keysym.sym == SDLK_y) Key(e.key.keysym.sym, e.key.keysym.mod);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        renderer_->OnTargetsReset();
+        if (viewTex_) SDL_DestroyTexture(viewTex_);
+        viewTex_ = nullptr;
+        backend_->RebuildFonts();
+        break;
+    default: break;
+    }
+}
+
+void Editor::Key(int sym, unsigned mods) {
+    const bool ctrl = (mods & KMOD_CTRL) != 0, shift = (mods & KMOD_SHIFT) != 0;
+    if (ctrl) {
+        if (sym == SDLK_z && shift) Redo();
+        else if (sym == SDLK_z) Undo();
+        else if (sym == SDLK_y) Redo();
+        else if (sym == SDLK_s) Save();
+        else if (sym == SDLK_o) {
+            std::snprintf(pathInput_, sizeof pathInput_, "%s", doc_->path().c_str());
+            openPopup_ = true;
+        } else if (sym == SDLK_n) newPopup_ = true;
+        return;
+    }
+    // Plain keys are the text's while a field is being typed in.
+    if (ImGui::GetIO().WantTextInput) return;
+    if (play_) {
+        if (sym == SDLK_ESCAPE) StopPlay();
+        return;
+    }
+    switch (sym) {
+    case SDLK_DELETE:
+    case SDLK_BACKSPACE:
+        if (doc_->selection()) RemoveSelection();
+        else if (hover_) RemoveAt(*hover_);
+        break;
+    case SDLK_r: Rotate(); break;
+    case SDLK_ESCAPE: SetBrush(Brush{}); break;
+    default: break;
+    }
+}
+
+// ---- the frame ----
+
+void Editor::Frame(float dt) {
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    mousePressed_[0] = mousePressed_[1] = mousePressed_[2] = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+
+    ImGui_ImplSDL2_NewFrame();
+    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    if (scripted_) {
+        // No mouse state to read: the pointer is where its events put it, and a press shorter
+        // than a frame still counts as held for that frame.
+        io.MousePos = ImVec2(mouse_.x, mouse_.y);
+        for (int i = 0; i < 3; ++i) io.MouseDown[i] = mouseDown_[i] || mousePressed_[i];
+    }
+    ImGui::NewFrame();
+    Layout();
+    ImGui::Render();
+
+    if (play_) play_->Frame();
+    DrawBoard();
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 24, 26, 31, 255);
+    SDL_RenderClear(sdl_);
+    backend_->Render(ImGui::GetDrawData());
+}
+
+void Editor::DrawBoard() {
+    if (viewW_ <= 0 || viewH_ <= 0) return;
+    int tw = 0, th = 0;
+    if (viewTex_) SDL_QueryTexture(viewTex_, nullptr, nullptr, &tw, &th);
+    if (!viewTex_ || tw != viewW_ || th != viewH_) {
+        if (viewTex_) SDL_DestroyTexture(viewTex_);
+        viewTex_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewW_, viewH_);
+        if (!viewTex_) {
+            engine::Log::Error("viewport texture {} x {}: {}", viewW_, viewH_, SDL_GetError());
+            return;
+        }
+    }
+    SDL_SetRenderTarget(sdl_, viewTex_);
+    if (play_) {
+        play_->Resize(viewW_, viewH_);
+        play_->Render(*renderer_);
+    } else {
+        {
+            // The camera frames the board for the viewport's shape before it is drawn.
+            engine::Scene::Use use(doc_->scene());
+            engine::Screen::SetSize(viewW_, viewH_);
+            FrameLayoutCamera(doc_->layout());
+        }
+        renderer_->Render(doc_->scene());
+    }
+    SDL_SetRenderTarget(sdl_, nullptr);
+}
+
+void Editor::Layout() {
+    const ImGuiIO& io = ImGui::GetIO();
+    MenuBar();
+    const float top = ImGui::GetFrameHeight();
+    const float h = io.DisplaySize.y - top - kStatusHeight;
+    const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+    ImGui::SetNextWindowPos({0, top});
+    ImGui::SetNextWindowSize({kPaletteWidth, h});
+    if (ImGui::Begin("Palette 画笔", nullptr, fixed)) Palette();
+    ImGui::End();
+
+    ImGui::SetNextWindowPos({io.DisplaySize.x - kInspectorWidth, top});
+    ImGui::SetNextWindowSize({kInspectorWidth, h});
+    if (ImGui::Begin("Inspector 属性", nullptr, fixed)) Inspector();
+    ImGui::End();
+
+    ImGui::SetNextWindowPos({kPaletteWidth, top});
+    ImGui::SetNextWindowSize({io.DisplaySize.x - kPaletteWidth - kInspectorWidth, h});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {6, 6});
+    if (ImGui::Begin("Board", nullptr, fixed | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) Viewport();
+    ImGui::End();
+    ImGui::PopStyleVar();
+
+    ImGui::SetNextWindowPos({0, io.DisplaySize.y - kStatusHeight});
+    ImGui::SetNextWindowSize({io.DisplaySize.x, kStatusHeight});
+    if (ImGui::Begin("##status", nullptr, fixed | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar)) StatusBar();
+    ImGui::End();
+
+    Popups();
+}
+
+void Editor::MenuBar() {
+    if (!ImGui::BeginMainMenuBar()) return;
+    if (ImGui::BeginMenu("File")) {
+        if (ImGui::MenuItem("New...", "Ctrl+N")) newPopup_ = true;
+        if (ImGui::MenuItem("Open...", "Ctrl+O")) {
+            std::snprintf(pathInput_, sizeof pathInput_, "%s", doc_->path().c_str());
+            openPopup_ = true;
+        }
+        if (ImGui::MenuItem("Save", "Ctrl+S")) Save();
+        if (ImGui::MenuItem("Save As...")) {
+            std::snprintf(pathInput_, sizeof pathInput_, "%s", doc_->path().c_str());
+            savePopup_ = true;
+        }
+        ImGui::Separator();
+        if (ImGui::MenuItem("Quit")) quit_ = true;
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Edit")) {
+        if (ImGui::MenuItem("Undo", "Ctrl+Z", false, doc_->canUndo())) Undo();
+        if (ImGui::MenuItem("Redo", "Ctrl+Y", false, doc_->canRedo())) Redo();
+        ImGui::Separator();
+        if (ImGui::MenuItem("Delete", "Del", false, doc_->selection() != nullptr)) RemoveSelection();
+        if (ImGui::MenuItem("Rotate", "R")) Rotate();
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Level")) {
+        if (play_) {
+            if (ImGui::MenuItem("Stop playing", "Esc")) StopPlay();
+        } else if (ImGui::MenuItem("Play")) {
+            Play();
+        }
+        if (ImGui::MenuItem("Solve")) Solve();
+        if (ImGui::MenuItem("Next step", nullptr, false, solve_ && solve_->solved)) Step();
+        ImGui::Separator();
+        ImGui::SetNextItemWidth(110);
+        ImGui::InputInt("columns", &sizeW_);
+        ImGui::SetNextItemWidth(110);
+        ImGui::InputInt("rows", &sizeH_);
+        sizeW_ = std::clamp(sizeW_, 1, kMapColumns);
+        sizeH_ = std::clamp(sizeH_, 1, kMapRows);
+        if (ImGui::MenuItem("Apply board size", nullptr, false, sizeW_ != doc_->width() || sizeH_ != doc_->height()))
+            Resize(sizeW_, sizeH_);
+        ImGui::SetNextItemWidth(110);
+        if (ImGui::InputInt("seconds", &seconds_, 10, 60, ImGuiInputTextFlags_EnterReturnsTrue)) SetSeconds(std::clamp(seconds_, 1, 86400));
+        ImGui::EndMenu();
+    }
+    // Play and solve at hand on the bar itself.
+    ImGui::Separator();
+    if (play_) {
+        if (ImGui::MenuItem("■ Stop")) StopPlay();
+    } else if (ImGui::MenuItem("▶ Play")) {
+        Play();
+    }
+    if (ImGui::MenuItem("Solve")) Solve();
+    if (solve_ && solve_->solved && ImGui::MenuItem("Step")) Step();
+    const std::string title = (doc_->path().empty() ? std::string("untitled") : doc_->path()) + (doc_->dirty() ? " *" : "");
+    const float tw = ImGui::CalcTextSize(title.c_str()).x;
+    ImGui::SameLine(ImGui::GetIO().DisplaySize.x - tw - 16);
+    ImGui::TextDisabled("%s", title.c_str());
+    ImGui::EndMainMenuBar();
+}
+
+void Editor::Palette() {
+    Brush b = brush_;
+    auto pick = [&](Brush n) { SetBrush(n); };
+    auto tool = [&](const char* label, Tool t) {
+        const bool on = brush_.tool == t;
+        if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.55f, 0.42f, 0.12f, 1));
+        if (ImGui::Button(label)) {
+            Brush n = brush_;
+            n.tool = t;
+            pick(n);
+        }
+        if (on) ImGui::PopStyleColor();
+    };
+    tool("Select 选择", Tool::Select);
+    ImGui::SameLine();
+    tool("Erase 删除", Tool::Erase);
+    ImGui::SameLine();
+    tool("Guide 引导", Tool::Guide);
+
+    Section("格子  Cells");
+    struct CellChoice {
+        int value;
+        const char* label;
+    };
+    for (CellChoice c : {CellChoice{1, "walkable 可行走"}, CellChoice{0, "hole 洞"}, CellChoice{-1, "toggle"}}) {
+        if (ImGui::RadioButton(c.label, brush_.tool == Tool::Cell && brush_.cell == c.value)) {
+            Brush n = brush_;
+            n.tool = Tool::Cell;
+            n.cell = c.value;
+            pick(n);
+        }
+        if (c.value != -1) ImGui::SameLine();
+    }
+
+    Section("墙与门  Walls and doors");
+    ImGui::TextDisabled("side");
+    for (Side s : {Side::Left, Side::Up, Side::Right, Side::Down}) {
+        ImGui::SameLine();
+        if (ImGui::RadioButton(SideName(s), b.side == s)) {
+            b.side = s;
+            if (b.tool != Tool::Door && b.tool != Tool::Wall) b.tool = Tool::Door;
+            pick(b);
+        }
+    }
+    ImGui::SetNextItemWidth(120);
+    int wallLength = brush_.tool == Tool::Wall ? brush_.length : 1;
+    if (ImGui::SliderInt("##walllen", &wallLength, 1, 12, "wall %d")) {
+        b.tool = Tool::Wall;
+        b.length = wallLength;
+        pick(b);
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Wall 墙")) {
+        b.tool = Tool::Wall;
+        b.length = wallLength;
+        pick(b);
+    }
+    const char* doorNames[] = {"门 plain", "机械门 mechanical", "星门 star"};
+    for (int k = 0; k < 3; ++k) {
+        const bool on = brush_.tool == Tool::Door && brush_.door == static_cast<DoorKind>(k);
+        const std::string id = std::string(doorNames[k]) + "##door" + std::to_string(k);
+        if (PreviewButton(id.c_str(), on, 44, doorNames[k], [&](ImDrawList* dl, ImVec2 a, ImVec2 c) {
+                const float mid = (a.y + c.y) / 2;
+                dl->AddRectFilled({a.x, mid - 5}, {c.x, mid + 5}, Swatch(brush_.tool == Tool::Door ? brush_.colour : 1), 3);
+                if (k == 1) dl->AddRectFilled({a.x + 4, mid - 2}, {c.x - 4, mid + 2}, Rgb(60, 60, 60), 1);
+                if (k == 2) dl->AddCircleFilled({(a.x + c.x) / 2, mid - 10}, 5, Rgb(255, 214, 92));
+            })) {
+            b.tool = Tool::Door;
+            b.door = static_cast<DoorKind>(k);
+            b.length = std::clamp(b.length, 1, 3);
+            pick(b);
+        }
+        ImGui::SameLine();
+    }
+    ImGui::BeginGroup();
+    for (int n = 1; n <= 3; ++n) {
+        const std::string l = std::to_string(n) + "##doorlen";
+        if (ImGui::RadioButton(l.c_str(), brush_.tool == Tool::Door && brush_.length == n)) {
+            b.tool = Tool::Door;
+            b.length = n;
+            pick(b);
+        }
+        if (n < 3) ImGui::SameLine();
+    }
+    ImGui::TextDisabled("cells");
+    ImGui::EndGroup();
+    int doorColour = brush_.colour;
+    if (ColourRow("doorcolour", doorColour)) {
+        b.tool = Tool::Door;
+        b.colour = doorColour;
+        b.length = std::clamp(b.length, 1, 3);
+        pick(b);
+    }
+
+    Section("图形  Blocks");
+    int blockColour = brush_.colour;
+    if (ColourRow("blockcolour", blockColour)) {
+        b.colour = blockColour;
+        if (b.tool != Tool::Block) b.tool = Tool::Block;
+        pick(b);
+    }
+    for (int t = 1; t <= 65; ++t) {
+        const BlockShapeMapQuib* e = GameLevelConfigQuib::FindShape(t);
+        const std::string id = "s" + std::to_string(t);
+        const std::string tip = ShapeTypes().Label(t);
+        const bool cover = t > 23;
+        const ImU32 fill = cover ? Rgb(150, 160, 175, 200) : Swatch(brush_.colour);
+        if (t == 24) ImGui::TextDisabled("覆盖图形  covers");
+        if (PreviewButton(id.c_str(), brush_.tool == Tool::Block && brush_.kind == t, 40, tip.c_str(),
+                          [&](ImDrawList* dl, ImVec2 a, ImVec2 c) { DrawCells(dl, a, c, e, fill); })) {
+            b.tool = Tool::Block;
+            b.kind = t;
+            pick(b);
+        }
+        if (t != 23 && t != 65) NextInRow(40);
+    }
+
+    Section("障碍物  Obstacles");
+    for (int t = 1; t <= 14; ++t) {
+        const BlockShapeMapQuib* e = GameLevelConfigQuib::FindObs(t);
+        const std::string id = "o" + std::to_string(t);
+        const std::string tip = ObsTypes().Label(t);
+        if (PreviewButton(id.c_str(), brush_.tool == Tool::Obstacle && brush_.kind == t, 40, tip.c_str(),
+                          [&](ImDrawList* dl, ImVec2 a, ImVec2 c) { DrawCells(dl, a, c, e, kStoneColour); })) {
+            b.tool = Tool::Obstacle;
+            b.kind = t;
+            pick(b);
+        }
+        if (t != 14) NextInRow(40);
+    }
+
+    Section("通道  Gates");
+    for (int t = 1; t <= 10; ++t) {
+        const std::string id = "g" + std::to_string(t);
+        const std::string tip = WalkEnums().Label(t);
+        if (PreviewButton(id.c_str(), brush_.tool == Tool::Gate && brush_.kind == t, 32, tip.c_str(),
+                          [t](ImDrawList* dl, ImVec2 a, ImVec2 c) {
+                              dl->AddRect(a, c, Swatch(t), 3, 0, 3);
+                              dl->AddRectFilled({a.x + 5, a.y + 5}, {c.x - 5, c.y - 5}, Swatch(t, 120), 2);
+                          })) {
+            b.tool = Tool::Gate;
+            b.kind = t;
+            pick(b);
+        }
+        if (t != 10) NextInRow(32);
+    }
+
+    Section("拐角  Bends");
+    for (int k = 21; k <= 64; ++k) {
+        if (!IsBendKind(k)) continue;
+        const std::string id = "k" + std::to_string(k);
+        const std::string tip = WallTypeNames().Label(k);
+        if (PreviewButton(id.c_str(), brush_.tool == Tool::Bend && brush_.kind == k, 32, tip.c_str(),
+                          [k](ImDrawList* dl, ImVec2 a, ImVec2 c) {
+                              dl->AddRectFilled(a, c, kWallColour, 3);
+                              const std::string n = std::to_string(k);
+                              const ImVec2 ts = ImGui::CalcTextSize(n.c_str());
+                              dl->AddText({(a.x + c.x - ts.x) / 2, (a.y + c.y - ts.y) / 2}, Rgb(40, 44, 52), n.c_str());
+                          })) {
+            b.tool = Tool::Bend;
+            b.kind = k;
+            pick(b);
+        }
+        if (k != 64) NextInRow(32);
+    }
+}
+
+void Editor::Viewport() {
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    pixelScale_ = scale.x > 0 ? scale.x : 1;
+    viewW_ = std::max(1, static_cast<int>(avail.x * pixelScale_));
+    viewH_ = std::max(1, static_cast<int>(avail.y * pixelScale_));
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    viewMin_ = {min.x, min.y};
+    viewSize_ = {avail.x, avail.y};
+    if (viewTex_) ImGui::Image(static_cast<ImTextureID>(viewTex_), avail);
+    else ImGui::Dummy(avail);
+    viewHovered_ = ImGui::IsItemHovered();
+
+    const ImVec2 mp = ImGui::GetIO().MousePos;
+    hover_.reset();
+    Vec2 board{};
+    if (viewHovered_ && !play_ && WindowToBoard({mp.x, mp.y}, board))
+        hover_ = Vec2Int{static_cast<int>(std::nearbyint(board.x)), static_cast<int>(std::nearbyint(board.y))};
+
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    if (play_) {
+        // The pointer goes to the game as the viewport's pixels, top-left origin.
+        const Vec2 px{(mp.x - viewMin_.x) * pixelScale_, (mp.y - viewMin_.y) * pixelScale_};
+        if (viewHovered_ && ImGui::IsMouseClicked(0)) play_->PointerDown(px);
+        else if (ImGui::IsMouseDown(0)) play_->PointerMove(px);
+        if (ImGui::IsMouseReleased(0)) play_->PointerUp(px);
+        const std::string st = playState() + "  ·  " + std::to_string(static_cast<int>(play_->secondsLeft())) + " s  ·  " +
+                               std::to_string(play_->blocksLeft()) + " blocks";
+        dl->AddRectFilled({min.x + 8, min.y + 8}, {min.x + 16 + ImGui::CalcTextSize(st.c_str()).x, min.y + 32}, Rgb(0, 0, 0, 150), 4);
+        dl->AddText({min.x + 12, min.y + 11}, Rgb(255, 255, 255), st.c_str());
+        return;
+    }
+
+    auto cellRect = [&](Vec2Int c, ImU32 colour, float thickness, bool filled = false) {
+        Vec2 a{}, z{};
+        if (!BoardToWindow({static_cast<float>(c.x) - 0.5f, static_cast<float>(c.y) + 0.5f}, a) ||
+            !BoardToWindow({static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) - 0.5f}, z))
+            return;
+        if (filled) dl->AddRectFilled({a.x, a.y}, {z.x, z.y}, colour, 3);
+        else dl->AddRect({a.x + 1, a.y + 1}, {z.x - 1, z.y - 1}, colour, 3, 0, thickness);
+    };
+    // The brush's footprint under the pointer, the selection, and the solution's next drag.
+    if (hover_) {
+        std::vector<Vec2Int> cells{*hover_};
+        if (brush_.tool == Tool::Block || brush_.tool == Tool::Obstacle) {
+            const BlockShapeMapQuib* e = brush_.tool == Tool::Block ? GameLevelConfigQuib::FindShape(brush_.kind)
+                                                                      : GameLevelConfigQuib::FindObs(brush_.kind);
+            if (e) {
+                cells.clear();
+                for (Vec2Int d : e->lisPos) cells.push_back({hover_->x + d.x, hover_->y + d.y});
+            }
+        }
+        const ImU32 fill = brush_.tool == Tool::Block ? Swatch(brush_.colour, 110) : Rgb(255, 255, 255, 50);
+        for (Vec2Int c : cells) {
+            if (brush_.tool == Tool::Block || brush_.tool == Tool::Obstacle) cellRect(c, fill, 0, true);
+            cellRect(c, Rgb(255, 255, 255, 200), 2);
+        }
+    }
+    if (doc_->selection())
+        for (Vec2Int c : doc_->selected().cells) cellRect(c, Rgb(255, 214, 92), 3);
+    if (solve_ && solve_->solved && nextStep_ < static_cast<int>(solve_->steps.size())) {
+        const SolveStep& s = solve_->steps[static_cast<size_t>(nextStep_)];
+        for (size_t i = 1; i < s.path.size(); ++i) {
+            Vec2 a{}, z{};
+            BoardToWindow({static_cast<float>(s.path[i - 1].x), static_cast<float>(s.path[i - 1].y)}, a);
+            BoardToWindow({static_cast<float>(s.path[i].x), static_cast<float>(s.path[i].y)}, z);
+            dl->AddLine({a.x, a.y}, {z.x, z.y}, Rgb(255, 214, 92), 4);
+        }
+        cellRect(s.press, Rgb(255, 214, 92), 3);
+    }
+
+    // Clicks: left uses the brush (a drag keeps painting cells), right removes.
+    if (viewHovered_ && hover_) {
+        if (ImGui::IsMouseClicked(0)) Place(*hover_);
+        else if (ImGui::IsMouseDown(0) && brush_.tool == Tool::Cell && brush_.cell >= 0 &&
+                 ImGui::IsMouseDragging(0, 2.0f)) {
+            const LevelDocument::Piece p = doc_->PieceAt(*hover_);
+            if (p.kind == PieceKind::Tile) {
+                std::string m;
+                Tarrin* t = p.object->GetComponent<Tarrin>();
+                if (t && t->可行走 != (brush_.cell == 1)) Place(*hover_);
+            }
+        }
+        if (ImGui::IsMouseClicked(1)) RemoveAt(*hover_);
+    }
+}
+
+void Editor::Inspector() {
+    Section("关卡  Level");
+    ImGui::Text("board %d x %d   ·   %d s", doc_->width(), doc_->height(), doc_->seconds());
+    ImGui::SetNextItemWidth(100);
+    ImGui::InputInt("##w", &sizeW_);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(100);
+    ImGui::InputInt("##h", &sizeH_);
+    sizeW_ = std::clamp(sizeW_, 1, kMapColumns);
+    sizeH_ = std::clamp(sizeH_, 1, kMapRows);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(sizeW_ == doc_->width() && sizeH_ == doc_->height());
+    if (ImGui::Button("Resize")) Resize(sizeW_, sizeH_);
+    ImGui::EndDisabled();
+    ImGui::SetNextItemWidth(206);
+    if (ImGui::InputInt("seconds", &seconds_, 10, 60, ImGuiInputTextFlags_EnterReturnsTrue))
+        SetSeconds(std::clamp(seconds_, 1, 86400));
+
+    engine::Object* o = doc_->selection();
+    const LevelDocument::Piece p = doc_->selected();
+    Section("选中  Selection");
+    if (!o) {
+        ImGui::TextDisabled("nothing selected: click a piece with the select tool");
+        return;
+    }
+    const engine::Vec3 at = o->transform().localPosition();
+    ImGui::Text("%s  %s", PieceKindName(p.kind), o->name().c_str());
+    ImGui::TextDisabled("at (%.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y));
+
+    for (const ComponentFields& c : FieldsOf(*o)) {
+        if (!ImGui::CollapsingHeader(c.component.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+        ImGui::PushID(c.component.c_str());
+        if (ImGui::BeginTable("fields", 2, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {
+            ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 0.58f);
+            ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.42f);
+            for (const Field& f : c.fields) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::AlignTextToFramePadding();
+                ImGui::TextUnformatted(f.label().c_str());
+                ImGui::TableNextColumn();
+                ImGui::PushID(f.name.c_str());
+                ImGui::SetNextItemWidth(-1);
+                ImGui::BeginDisabled(f.readOnly);
+                std::string why;
+                auto change = [&](auto&& write) {
+                    if (!doc_->ChangeField(c, f, [&] { write(); return true; }, why)) Say(why);
+                    else Say(f.name + " changed");
+                };
+                switch (f.kind) {
+                case FieldKind::Bool: {
+                    bool v = f.get() != 0;
+                    if (ImGui::Checkbox("##v", &v)) change([&] { f.set(v ? 1 : 0); });
+                    break;
+                }
+                case FieldKind::Int: {
+                    int v = f.get();
+                    if (ImGui::InputInt("##v", &v, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue))
+                        change([&] { f.set(std::clamp(v, f.min, f.max)); });
+                    break;
+                }
+                case FieldKind::Enum: {
+                    const int v = f.get();
+                    if (ImGui::BeginCombo("##v", f.enumeration->Label(v).c_str())) {
+                        for (const EnumMember& m : f.enumeration->members)
+                            if (ImGui::Selectable(m.label().c_str(), m.value == v) && m.value != v)
+                                change([&] { f.set(m.value); });
+                        ImGui::EndCombo();
+                    }
+                    break;
+                }
+                case FieldKind::EnumList: {
+                    std::vector<int> list = f.getList();
+                    for (size_t i = 0; i < list.size(); ++i) {
+                        ImGui::PushID(static_cast<int>(i));
+                        ImGui::SetNextItemWidth(-28);
+                        if (ImGui::BeginCombo("##e", f.enumeration->Label(list[i]).c_str())) {
+                            for (const EnumMember& m : f.enumeration->members)
+                                if (ImGui::Selectable(m.label().c_str(), m.value == list[i]) && m.value != list[i]) {
+                                    list[i] = m.value;
+                                    change([&] { f.setList(list); });
+                                }
+                            ImGui::EndCombo();
+                        }
+                        ImGui::SameLine();
+                        if (ImGui::SmallButton("x")) {
+                            list.erase(list.begin() + static_cast<long>(i));
+                            change([&] { f.setList(list); });
+                            ImGui::PopID();
+                            break;
+                        }
+                        ImGui::PopID();
+                    }
+                    if (ImGui::SmallButton("+ colour")) {
+                        list.push_back(1);
+                        change([&] { f.setList(list); });
+                    }
+                    break;
+                }
+                case FieldKind::Text:
+                    ImGui::TextWrapped("%s", f.text().c_str());
+                    break;
+                }
+                ImGui::EndDisabled();
+                ImGui::PopID();
+            }
+            ImGui::EndTable();
+        }
+        ImGui::PopID();
+    }
+}
+
+void Editor::StatusBar() {
+    ImGui::TextUnformatted(StatusLine().c_str());
+    const auto& faults = doc_->checks();
+    if (faults.empty()) {
+        ImGui::TextColored(ImVec4(0.45f, 0.85f, 0.45f, 1), "checks pass: the level reads back and keeps the conventions");
+        return;
+    }
+    std::string line = std::to_string(faults.size()) + (faults.size() == 1 ? " check: " : " checks: ") + faults.front();
+    if (faults.size() > 1) line += "   (+" + std::to_string(faults.size() - 1) + " more, hover)";
+    ImGui::TextColored(ImVec4(1.0f, 0.62f, 0.35f, 1), "%s", line.c_str());
+    if (ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        for (const std::string& f : faults) ImGui::BulletText("%s", f.c_str());
+        ImGui::EndTooltip();
+    }
+}
+
+void Editor::Popups() {
+    if (openPopup_) ImGui::OpenPopup("Open level");
+    if (savePopup_) ImGui::OpenPopup("Save level as");
+    if (newPopup_) ImGui::OpenPopup("New level");
+    openPopup_ = savePopup_ = newPopup_ = false;
+    const ImGuiWindowFlags f = ImGuiWindowFlags_AlwaysAutoResize;
+    auto pathPrompt = [&](const char* title, const char* action, bool open) {
+        if (!ImGui::BeginPopupModal(title, nullptr, f)) return;
+        ImGui::SetNextItemWidth(520);
+        const bool enter = ImGui::InputText("path", pathInput_, sizeof pathInput_, ImGuiInputTextFlags_EnterReturnsTrue);
+        const std::string folder = Folder(pathInput_);
+        ImGui::TextDisabled("%s", folder.c_str());
+        if (ImGui::BeginListBox("##files", {520, 220})) {
+            std::vector<std::string> files;
+            std::error_code ec;
+            for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+                 it.increment(ec))
+                if (it->path().extension() == ".json") files.push_back(it->path().filename().string());
+            std::sort(files.begin(), files.end());
+            for (const std::string& name : files)
+                if (ImGui::Selectable(name.c_str()))
+                    std::snprintf(pathInput_, sizeof pathInput_, "%s", (std::filesystem::path(folder) / name).c_str());
+            ImGui::EndListBox();
+        }
+        if (ImGui::Button(action) || enter) {
+            if (open ? Open(pathInput_) : Save(pathInput_)) ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    };
+    pathPrompt("Open level", "Open", true);
+    pathPrompt("Save level as", "Save", false);
+    if (ImGui::BeginPopupModal("New level", nullptr, f)) {
+        ImGui::SetNextItemWidth(140);
+        ImGui::SliderInt("columns", &newW_, 1, kMapColumns);
+        ImGui::SetNextItemWidth(140);
+        ImGui::SliderInt("rows", &newH_, 1, kMapRows);
+        if (ImGui::Button("Create")) {
+            New(newW_, newH_);
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+}
+
+bool Editor::Screenshot(const std::string& path) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return Say("no frame to save"), false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    if (s) SDL_FreeSurface(s);
+    Say(ok ? "screenshot " + path : "screenshot " + path + " failed: " + SDL_GetError());
+    return ok;
+}
+
+}  // namespace authoring

@@ -1,0 +1,910 @@
+#include "authoring/editor/LevelDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "authoring/editor/Checks.h"
+#include "authoring/layout/Shape.h"
+#include "authoring/layout/mapchild.h"
+#include "authoring/layout/textall.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "game/Base/GameEnums.h"
+#include "game/Config/GameLevelConfigQuib.h"
+#include "game/Shape/LevelConfigReader.h"
+
+using engine::Object;
+using engine::Vec2Int;
+using engine::Vec3;
+
+namespace authoring {
+
+namespace {
+
+constexpr size_t kUndoDepth = 200;
+constexpr int kMaxDoor = 3;
+
+int Round(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The length a side piece's name carries after its "_" ("door-left_3" is 3).
+int NameLength(const std::string& name) {
+    const size_t u = name.rfind('_');
+    if (u == std::string::npos) return 1;
+    int n = 0;
+    for (size_t i = u + 1; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+        n = n * 10 + (name[i] - '0');
+    return n > 0 ? n : 1;
+}
+
+Side SideOfKind(int kind) {
+    if (IsSideWallType(kind)) return static_cast<Side>(kind - 1);
+    return static_cast<Side>((kind - 9) % 4);
+}
+
+int SideLength(Side s, int w, int h) { return s == Side::Left || s == Side::Right ? h : w; }
+
+// The ring position of index `i` along a side.
+Vec2Int RingAt(Side s, int i, int w, int h) {
+    switch (s) {
+    case Side::Left: return {-1, i};
+    case Side::Right: return {w, i};
+    case Side::Up: return {i, h};
+    case Side::Down: return {i, -1};
+    }
+    return {};
+}
+
+template <typename T>
+std::vector<Object*> ChildrenWith(const engine::Ref<Object>& root) {
+    std::vector<Object*> out;
+    if (!root) return out;
+    for (auto& c : root->children())
+        if (!c->destroyPending() && c->GetComponent<T>()) out.push_back(c.get());
+    return out;
+}
+
+}  // namespace
+
+const char* PieceKindName(PieceKind k) {
+    switch (k) {
+    case PieceKind::None: return "nothing";
+    case PieceKind::Tile: return "cell";
+    case PieceKind::Block: return "block";
+    case PieceKind::Obstacle: return "obstacle";
+    case PieceKind::Gate: return "gate";
+    case PieceKind::Bend: return "bend";
+    case PieceKind::SideWall: return "wall";
+    case PieceKind::Door: return "door";
+    case PieceKind::Corner: return "corner";
+    case PieceKind::Guide: return "guide";
+    }
+    return "?";
+}
+
+LevelDocument::LevelDocument() : scene_(std::make_unique<engine::Scene>()) {
+    engine::Scene::Use use(*scene_);
+    layout_ = BuildLayoutScene(*scene_, 5, 6);
+    RecutAll();
+    layout_.grid->游戏时长 = kNewLevelSeconds;
+    Flush();
+    Recheck();
+}
+
+LevelDocument::~LevelDocument() = default;
+
+int LevelDocument::width() const { return layout_.grid ? layout_.grid->Width : 0; }
+int LevelDocument::height() const { return layout_.grid ? layout_.grid->Height : 0; }
+int LevelDocument::seconds() const { return layout_.grid ? layout_.grid->游戏时长 : 0; }
+
+bool LevelDocument::OnRing(Vec2Int at, int w, int h) {
+    const bool inX = at.x >= 0 && at.x < w, inY = at.y >= 0 && at.y < h;
+    return ((at.x == -1 || at.x == w) && inY) || ((at.y == -1 || at.y == h) && inX);
+}
+
+// ---- snapshots ----
+
+LevelDocument::Snapshot LevelDocument::Take() const {
+    Snapshot s{Export(), extras_};
+    if (Object* o = selection()) {
+        s.selKind = Describe(o).kind;
+        s.selAt = o->transform().localPosition();
+    }
+    return s;
+}
+
+void LevelDocument::Restore(const Snapshot& s) {
+    engine::Scene::Use use(*scene_);
+    extras_ = s.extras;
+    LoadLevel(layout_, s.config, extras_);
+    Flush();
+    selection_ = nullptr;
+    if (s.selKind != PieceKind::None)
+        for (const Piece& p : Pieces()) {
+            const Vec3 at = p.object->transform().localPosition();
+            if (p.kind == s.selKind && std::fabs(at.x - s.selAt.x) < 0.01f && std::fabs(at.y - s.selAt.y) < 0.01f) {
+                selection_ = p.object;
+                break;
+            }
+        }
+    if (!selection_ && s.selKind == PieceKind::Tile && layout_.grid)
+        if (Tarrin* t = layout_.grid->TileAt(Round(s.selAt.x), Round(s.selAt.y))) selection_ = &t->gameObject();
+    Recheck();
+}
+
+void LevelDocument::Begin() {
+    undo_.push_back(Take());
+    if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+}
+
+void LevelDocument::Cancel() {
+    if (!undo_.empty()) undo_.pop_back();
+}
+
+void LevelDocument::Commit() {
+    redo_.clear();
+    dirty_ = true;
+    Flush();
+    Recheck();
+}
+
+void LevelDocument::Flush() {
+    // Destroys wait for the end of a frame; an empty frame carries them out, so what follows an
+    // edit (the checks, the next hit test) sees the board as it now is.
+    scene_->Tick(0);
+}
+
+void LevelDocument::Recheck() { checks_ = BoardChecks(Export()); }
+
+bool LevelDocument::Undo() {
+    if (undo_.empty()) return false;
+    redo_.push_back(Take());
+    Snapshot s = std::move(undo_.back());
+    undo_.pop_back();
+    Restore(s);
+    dirty_ = true;
+    return true;
+}
+
+bool LevelDocument::Redo() {
+    if (redo_.empty()) return false;
+    undo_.push_back(Take());
+    Snapshot s = std::move(redo_.back());
+    redo_.pop_back();
+    Restore(s);
+    dirty_ = true;
+    return true;
+}
+
+LevelConfig LevelDocument::Export() const { return ExportLevel(layout_, extras_); }
+
+// ---- files ----
+
+bool LevelDocument::New(int w, int h, std::string& why) {
+    if (w < 1 || w > kMapColumns || h < 1 || h > kMapRows) {
+        why = "a board is 1..9 columns by 1..12 rows";
+        return false;
+    }
+    engine::Scene::Use use(*scene_);
+    for (const Piece& p : Pieces())
+        if (p.kind != PieceKind::Tile && p.kind != PieceKind::Guide && p.kind != PieceKind::Corner) Remove(p.object);
+    if (layout_.guide) {
+        layout_.guide->是否引导 = false;
+        layout_.guide->OnValidate();
+    }
+    Flush();
+    // Every cell of the largest board walkable again, then laid out at the new size.
+    for (int c = 0; c < kMapColumns; ++c)
+        for (int r = 0; r < kMapRows; ++r)
+            if (Tarrin* t = layout_.grid->TileAt(c, r)) t->可行走 = true;
+    extras_ = {};
+    selection_ = nullptr;
+    layout_.grid->游戏时长 = kNewLevelSeconds;
+    if (!Resize(w, h, why)) return false;
+    undo_.clear();
+    redo_.clear();
+    path_.clear();
+    dirty_ = false;
+    return true;
+}
+
+bool LevelDocument::Open(const std::string& file, std::string& why) {
+    auto text = engine::Resources::ReadText(file, kLevelFileMaxBytes);
+    if (text.status != engine::Resources::TextStatus::Ok) {
+        why = text.status == engine::Resources::TextStatus::TooLarge ? file + " is too large for a level file"
+                                                                      : "cannot read " + file;
+        return false;
+    }
+    engine::Log::ClearRecent();
+    auto cfg = ParseLevelConfig(text.text, 0);
+    if (!cfg) {
+        why = file + " is not a level file";
+        for (const auto& l : engine::Log::Recent())
+            if (l.level == engine::Log::Level::Error) why = l.text;
+        return false;
+    }
+    engine::Scene::Use use(*scene_);
+    extras_ = {};
+    LoadLevel(layout_, *cfg, extras_);
+    Flush();
+    FrameLayoutCamera(layout_);
+    selection_ = nullptr;
+    undo_.clear();
+    redo_.clear();
+    path_ = file;
+    dirty_ = false;
+    Recheck();
+    return true;
+}
+
+bool LevelDocument::Save(const std::string& file, std::string& why) {
+    const std::string json = WriteLevelJson(Export());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << json) || !out.flush()) {
+        why = "cannot write " + file;
+        return false;
+    }
+    path_ = file;
+    dirty_ = false;
+    return true;
+}
+
+// ---- pieces ----
+
+LevelDocument::Piece LevelDocument::Describe(Object* o) const {
+    Piece p;
+    if (!o || o->destroyPending()) return p;
+    p.object = o;
+    const Vec3 at = o->transform().localPosition();
+    const Vec2Int cell{Round(at.x), Round(at.y)};
+    auto fromCatalogue = [&](const BlockShapeMapQuib* entry) {
+        if (!entry) {
+            p.cells = {cell};
+            return;
+        }
+        for (Vec2Int d : entry->lisPos) p.cells.push_back({cell.x + d.x, cell.y + d.y});
+    };
+    if (auto* s = o->GetComponent<Shape>()) {
+        p.kind = PieceKind::Block;
+        fromCatalogue(GameLevelConfigQuib::FindShape(static_cast<int>(s->shapeType)));
+    } else if (auto* ob = o->GetComponent<Obs>()) {
+        p.kind = PieceKind::Obstacle;
+        fromCatalogue(GameLevelConfigQuib::FindObs(static_cast<int>(ob->wallType)));
+    } else if (o->GetComponent<terrainwalk>()) {
+        p.kind = PieceKind::Gate;
+        p.cells = {cell};
+    } else if (auto* t = o->GetComponent<Tarrin>()) {
+        (void)t;
+        p.kind = PieceKind::Tile;
+        p.cells = {cell};
+    } else if (o->GetComponent<Testguide>()) {
+        p.kind = PieceKind::Guide;
+        p.cells = {cell};
+    } else if (auto* w = o->GetComponent<wall>()) {
+        const int k = static_cast<int>(w->wallType);
+        const int W = width(), H = height();
+        p.wallKind = k;
+        if (IsSideWallType(k) || IsDoorType(k)) {
+            p.kind = IsDoorType(k) ? PieceKind::Door : PieceKind::SideWall;
+            p.length = NameLength(CleanName(o->name()));
+            const Side s = SideOfKind(k);
+            const bool vertical = s == Side::Left || s == Side::Right;
+            const int first = Round((vertical ? at.y : at.x) - (p.length - 1) * 0.5f);
+            for (int i = 0; i < p.length; ++i) p.cells.push_back(RingAt(s, first + i, W, H));
+        } else if (IsCornerType(k)) {
+            p.kind = PieceKind::Corner;
+            const Vec2Int corners[] = {{-1, H}, {W, H}, {-1, -1}, {W, -1}};  // kinds 5..8
+            p.cells = {corners[k - 5]};
+        } else if (k != 0) {
+            p.kind = PieceKind::Bend;
+            p.cells = {cell};
+        }
+    }
+    return p;
+}
+
+std::vector<LevelDocument::Piece> LevelDocument::Pieces() const {
+    std::vector<Piece> out;
+    auto add = [&](const engine::Ref<Object>& root) {
+        if (!root) return;
+        for (auto& c : root->children()) {
+            Piece p = Describe(c.get());
+            if (p.kind != PieceKind::None && p.kind != PieceKind::Tile) out.push_back(p);
+        }
+    };
+    add(layout_.shapeRoot);
+    add(layout_.obsRoot);
+    add(layout_.walkRoot);
+    add(layout_.wallRoot);
+    if (layout_.guide && layout_.guide->是否引导) out.push_back(Describe(&layout_.guide->gameObject()));
+    return out;
+}
+
+LevelDocument::Piece LevelDocument::PieceAt(Vec2Int at) const {
+    // Drawn on top first: covers over blocks over obstacles over gates; then the frame.
+    auto rank = [](const Piece& p) {
+        switch (p.kind) {
+        case PieceKind::Guide: return 0;
+        case PieceKind::Block: return p.object->GetComponent<Shape>()->IsCover() ? 1 : 2;
+        case PieceKind::Obstacle: return 3;
+        case PieceKind::Gate: return 4;
+        case PieceKind::Bend: return 5;
+        case PieceKind::Door: return 6;
+        default: return 7;
+        }
+    };
+    Piece best;
+    int bestRank = 100;
+    for (const Piece& p : Pieces()) {
+        if (std::find(p.cells.begin(), p.cells.end(), at) == p.cells.end()) continue;
+        const int r = rank(p);
+        if (r <= bestRank) {  // the later of equals: the one made last is drawn over
+            best = p;
+            bestRank = r;
+        }
+    }
+    if (best.kind == PieceKind::None && at.x >= 0 && at.y >= 0 && at.x < width() && at.y < height())
+        if (Tarrin* t = layout_.grid->TileAt(at.x, at.y)) best = Describe(&t->gameObject());
+    return best;
+}
+
+bool LevelDocument::Select(Vec2Int at) {
+    selection_ = PieceAt(at).object;
+    return selection() != nullptr;
+}
+
+void LevelDocument::SelectObject(Object* o) { selection_ = o; }
+
+Object* LevelDocument::selection() const {
+    Object* o = selection_.get();
+    return o && !o->destroyPending() ? o : nullptr;
+}
+
+// ---- placing ----
+
+void LevelDocument::Remove(Object* o) {
+    if (!o) return;
+    if (selection_.get() == o) selection_ = nullptr;
+    engine::Destroy(o);
+}
+
+Object* LevelDocument::PlaceWallPiece(int kind, int length, Vec2Int cell) {
+    walltouch* brush = layout_.brush.get();
+    if (!brush || !layout_.wallRoot) return nullptr;
+    std::set<Object*> before;
+    for (auto& c : layout_.wallRoot->children()) before.insert(c.get());
+    brush->transform().setLocalPosition({static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
+    brush->wallType = static_cast<WallType>(kind);
+    brush->wallLenght = static_cast<WallLenght>(length);
+    brush->是否生成 = true;
+    brush->OnValidate();
+    for (auto& c : layout_.wallRoot->children())
+        if (!before.count(c.get())) return c.get();
+    return nullptr;
+}
+
+Object* LevelDocument::PlaceFromTile(Vec2Int cell, int shape, int obs, int walkKind) {
+    Tarrin* t = layout_.grid ? layout_.grid->TileAt(cell.x, cell.y) : nullptr;
+    if (!t) return nullptr;
+    t->shapeType = static_cast<ShapeType>(shape);
+    t->obsType = static_cast<ObsType>(obs);
+    t->walkType = static_cast<WalkEnum>(walkKind);
+    t->生成图形或障碍物 = true;
+    t->OnValidate();
+    // The tile only carries the choice for its trigger; it holds no piece of its own.
+    t->shapeType = ShapeType::空;
+    t->obsType = ObsType::空;
+    t->walkType = WalkEnum::Kong;
+    return t->placed.get();
+}
+
+std::vector<LevelDocument::Piece> LevelDocument::SidePieces(Side side) const {
+    std::vector<Piece> out;
+    for (Object* o : ChildrenWith<wall>(layout_.wallRoot)) {
+        Piece p = Describe(o);
+        if ((p.kind == PieceKind::SideWall || p.kind == PieceKind::Door) && SideOfKind(p.wallKind) == side)
+            out.push_back(p);
+    }
+    return out;
+}
+
+void LevelDocument::Recut(Side side, Object* keep) {
+    const int W = width(), H = height(), n = SideLength(side, W, H);
+    auto index = [&](Vec2Int c) { return side == Side::Left || side == Side::Right ? c.y : c.x; };
+    std::vector<Piece> pieces = SidePieces(side);
+    std::vector<int> owner(static_cast<size_t>(n), 0);  // 0 free, 1 door, 2 wall
+    auto claim = [&](const Piece& p, int what) {
+        for (Vec2Int c : p.cells) {
+            const int i = index(c);
+            if (i >= 0 && i < n) owner[static_cast<size_t>(i)] = what;
+        }
+    };
+    auto fits = [&](const Piece& p) {
+        for (Vec2Int c : p.cells) {
+            const int i = index(c);
+            if (i < 0 || i >= n || owner[static_cast<size_t>(i)] != 0) return false;
+        }
+        return true;
+    };
+    // What was just placed first, then the doors, then the other walls; whatever overlaps what
+    // came before it goes.
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
+        auto rank = [&](const Piece& p) { return p.object == keep ? 0 : p.kind == PieceKind::Door ? 1 : 2; };
+        return rank(a) < rank(b);
+    });
+    std::vector<Piece> walls;
+    for (const Piece& p : pieces) {
+        if (!fits(p)) {
+            Remove(p.object);
+            continue;
+        }
+        claim(p, p.kind == PieceKind::Door ? 1 : 2);
+    }
+    // The gaps get plain walls, each as long as its gap.
+    for (int i = 0; i < n;) {
+        if (owner[static_cast<size_t>(i)] != 0) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && owner[static_cast<size_t>(j)] == 0) ++j;
+        PlaceWallPiece(1 + static_cast<int>(side), j - i, RingAt(side, i, W, H));
+        i = j;
+    }
+}
+
+void LevelDocument::RecutAll() {
+    for (Side s : {Side::Left, Side::Right, Side::Up, Side::Down}) {
+        Recut(s, nullptr);
+        Flush();
+    }
+}
+
+void LevelDocument::RemoveOverlapping(const std::vector<Vec2Int>& cells, bool covers) {
+    for (const Piece& p : Pieces()) {
+        if (p.kind != PieceKind::Block && p.kind != PieceKind::Obstacle) continue;
+        const bool cover = p.kind == PieceKind::Block && p.object->GetComponent<Shape>()->IsCover();
+        if (cover != covers) continue;
+        for (Vec2Int c : p.cells)
+            if (std::find(cells.begin(), cells.end(), c) != cells.end()) {
+                Remove(p.object);
+                break;
+            }
+    }
+}
+
+bool LevelDocument::PlaceSide(const Brush& b, Vec2Int at, std::string& message) {
+    const int W = width(), H = height();
+    Side side = b.side;
+    int along = 0;
+    // A click on a side of the frame places on that side; elsewhere the brush's side is used,
+    // at the clicked row or column.
+    if (OnRing(at, W, H)) {
+        side = at.x == -1 ? Side::Left : at.x == W ? Side::Right : at.y == H ? Side::Up : Side::Down;
+        along = side == Side::Left || side == Side::Right ? at.y : at.x;
+    } else {
+        along = side == Side::Left || side == Side::Right ? at.y : at.x;
+    }
+    const int n = SideLength(side, W, H);
+    int length = std::min(b.length, b.tool == Tool::Door ? kMaxDoor : 12);
+    if (length > n) {
+        message = "the " + std::string(SideName(side)) + " side has only " + std::to_string(n) + " cells";
+        return false;
+    }
+    along = std::clamp(along, 0, n - length);
+    Brush placed = b;
+    placed.side = side;
+    Object* piece = PlaceWallPiece(placed.WallKind(), length, RingAt(side, along, W, H));
+    if (!piece) {
+        message = "no piece for " + placed.Describe();
+        return false;
+    }
+    if (b.tool == Tool::Door)
+        if (auto* w = piece->GetComponent<wall>()) {
+            w->colorType = static_cast<ColorType>(b.colour);
+            w->ReflishDoorPoint = true;
+            w->OnValidate();
+        }
+    Recut(side, piece);
+    selection_ = piece;
+    message = "placed " + placed.Describe();
+    return true;
+}
+
+bool LevelDocument::Apply(const Brush& b, Vec2Int at, std::string& message) {
+    engine::Scene::Use use(*scene_);
+    const int W = width(), H = height();
+    const bool inBoard = at.x >= 0 && at.y >= 0 && at.x < W && at.y < H;
+    switch (b.tool) {
+    case Tool::Select:
+        Select(at);
+        message = selection() ? std::string("selected ") + PieceKindName(selected().kind) : "nothing there";
+        return false;
+    case Tool::Erase:
+        return RemoveAt(at, message);
+    case Tool::Wall:
+    case Tool::Door: {
+        if (!inBoard && !OnRing(at, W, H)) {
+            message = "walls and doors stand on the frame";
+            return false;
+        }
+        Begin();
+        if (!PlaceSide(b, at, message)) {
+            Cancel();
+            return false;
+        }
+        Commit();
+        return true;
+    }
+    default:
+        break;
+    }
+    if (!inBoard) {
+        message = "outside the board";
+        return false;
+    }
+    Begin();
+    Object* placed = nullptr;
+    switch (b.tool) {
+    case Tool::Cell: {
+        Tarrin* t = layout_.grid->TileAt(at.x, at.y);
+        t->可行走 = b.cell < 0 ? !t->可行走 : b.cell == 1;
+        t->OnValidate();
+        message = t->可行走 ? "cell walkable" : "cell is a hole";
+        Commit();
+        return true;
+    }
+    case Tool::Block:
+    case Tool::Obstacle: {
+        const bool block = b.tool == Tool::Block;
+        const BlockShapeMapQuib* entry =
+            block ? GameLevelConfigQuib::FindShape(b.kind) : GameLevelConfigQuib::FindObs(b.kind);
+        std::vector<Vec2Int> cells;
+        if (entry)
+            for (Vec2Int d : entry->lisPos) cells.push_back({at.x + d.x, at.y + d.y});
+        // A new piece takes the place of what it lands on (covers only of covers).
+        RemoveOverlapping(cells, block && b.kind > kLastBlockShape);
+        Flush();
+        placed = block ? PlaceFromTile(at, b.kind, 0, 0) : PlaceFromTile(at, 0, b.kind, 0);
+        if (placed && block)
+            if (auto* s = placed->GetComponent<Shape>()) {
+                s->colorType = static_cast<ColorType>(b.colour);
+                s->OnValidate();
+            }
+        break;
+    }
+    case Tool::Gate:
+        for (const Piece& p : Pieces())
+            if (p.kind == PieceKind::Gate && p.cells.front() == at) Remove(p.object);
+        Flush();
+        placed = PlaceFromTile(at, 0, 0, b.kind);
+        if (placed)
+            if (auto* g = placed->GetComponent<terrainwalk>()) g->walk = static_cast<WalkEnum>(b.kind);
+        break;
+    case Tool::Bend:
+        placed = PlaceWallPiece(b.kind, 1, at);
+        break;
+    case Tool::Guide:
+        if (layout_.guide) {
+            Object& g = layout_.guide->gameObject();
+            g.transform().setLocalPosition({static_cast<float>(at.x), static_cast<float>(at.y), g.transform().localPosition().z});
+            layout_.guide->是否引导 = true;
+            layout_.guide->OnValidate();
+            placed = &g;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!placed) {
+        Cancel();
+        message = "no piece for " + b.Describe();
+        return false;
+    }
+    selection_ = placed;
+    message = "placed " + b.Describe();
+    Commit();
+    return true;
+}
+
+bool LevelDocument::RemoveAt(Vec2Int at, std::string& message) {
+    const Piece p = PieceAt(at);
+    SelectObject(p.object);
+    return RemoveSelected(message);
+}
+
+bool LevelDocument::RemoveSelected(std::string& message) {
+    engine::Scene::Use use(*scene_);
+    const Piece p = selected();
+    switch (p.kind) {
+    case PieceKind::None:
+    case PieceKind::Tile:
+        message = "nothing to remove there";
+        return false;
+    case PieceKind::SideWall:
+    case PieceKind::Corner:
+        message = "the frame stays closed: place a door over a wall instead";
+        return false;
+    default:
+        break;
+    }
+    Begin();
+    if (p.kind == PieceKind::Guide) {
+        layout_.guide->是否引导 = false;
+        layout_.guide->OnValidate();
+        selection_ = nullptr;
+    } else {
+        Remove(p.object);
+        if (p.kind == PieceKind::Door) {
+            Flush();
+            Recut(SideOfKind(p.wallKind), nullptr);
+        }
+    }
+    message = std::string("removed ") + PieceKindName(p.kind);
+    Commit();
+    return true;
+}
+
+bool LevelDocument::RotateSelected(std::string& message) {
+    engine::Scene::Use use(*scene_);
+    const Piece p = selected();
+    Object* o = p.object;
+    if (p.kind == PieceKind::Door) {
+        auto* w = o->GetComponent<wall>();
+        Brush b;
+        b.tool = Tool::Door;
+        b.door = static_cast<DoorKind>((p.wallKind - 9) / 4);
+        b.side = RotateSide(SideOfKind(p.wallKind));
+        b.length = p.length;
+        b.colour = std::max(1, static_cast<int>(w->colorType));
+        const Side from = SideOfKind(p.wallKind);
+        const int along = from == Side::Left || from == Side::Right ? p.cells.front().y : p.cells.front().x;
+        const bool frozen = w->是否冰冻, locked = w->Lock;
+        const int count = w->冰冻数量;
+        Begin();
+        Remove(o);
+        Flush();
+        Recut(from, nullptr);
+        const int n = SideLength(b.side, width(), height());
+        if (b.length > n || !PlaceSide(b, RingAt(b.side, std::clamp(along, 0, n - b.length), width(), height()), message)) {
+            const Snapshot back = undo_.back();
+            Cancel();
+            Restore(back);
+            message = "the door does not fit on the next side";
+            return false;
+        }
+        if (auto* nw = selection() ? selection()->GetComponent<wall>() : nullptr) {
+            nw->是否冰冻 = frozen;
+            nw->冰冻数量 = count;
+            nw->Lock = locked;
+            nw->OnValidate();
+        }
+        message = "door turned to the " + std::string(SideName(b.side)) + " side";
+        Commit();
+        return true;
+    }
+    if (p.kind == PieceKind::Obstacle || p.kind == PieceKind::Bend) {
+        const Vec3 at = o->transform().localPosition();
+        const Vec2Int cell{Round(at.x), Round(at.y)};
+        const int kind = p.kind == PieceKind::Obstacle ? static_cast<int>(o->GetComponent<Obs>()->wallType) : p.wallKind;
+        const int next = p.kind == PieceKind::Obstacle ? RotateObstacle(kind) : RotateBend(kind);
+        if (next == kind) {
+            message = "this kind has no direction";
+            return false;
+        }
+        Begin();
+        if (p.kind == PieceKind::Obstacle) {
+            const ColorType colour = o->GetComponent<Obs>()->colorType;
+            Remove(o);
+            Flush();
+            Object* placed = PlaceFromTile(cell, 0, next, 0);
+            if (placed)
+                if (auto* ob = placed->GetComponent<Obs>()) {
+                    ob->colorType = colour;
+                    ob->OnValidate();
+                }
+            selection_ = placed;
+        } else {
+            Remove(o);
+            Flush();
+            selection_ = PlaceWallPiece(next, 1, cell);
+        }
+        message = "turned to kind " + std::to_string(next);
+        Commit();
+        return true;
+    }
+    message = "the selection has no direction";
+    return false;
+}
+
+bool LevelDocument::Resize(int w, int h, std::string& why) {
+    if (w < 1 || w > kMapColumns || h < 1 || h > kMapRows) {
+        why = "a board is 1..9 columns by 1..12 rows";
+        return false;
+    }
+    engine::Scene::Use use(*scene_);
+    const int oldW = width(), oldH = height();
+    std::vector<std::vector<bool>> walkable(kMapColumns, std::vector<bool>(kMapRows, true));
+    for (int c = 0; c < oldW; ++c)
+        for (int r = 0; r < oldH; ++r)
+            if (Tarrin* t = layout_.grid->TileAt(c, r)) walkable[c][r] = t->可行走;
+    Begin();
+    auto inside = [&](Vec2Int c) { return c.x >= 0 && c.y >= 0 && c.x < w && c.y < h; };
+    // The frame goes (its ring, corners and plain walls are laid again); doors stay on their side
+    // where they still fit, pieces beyond the new board go.
+    std::vector<Object*> doors;
+    if (layout_.wallRoot)
+        for (auto& c : layout_.wallRoot->children()) {
+            Object* o = c.get();
+            if (o->destroyPending() || o->GetComponent<walltouch>()) continue;
+            const Piece p = Describe(o);
+            if (p.kind == PieceKind::Door) {
+                doors.push_back(o);
+            } else if (p.kind == PieceKind::Bend) {
+                if (!inside(p.cells.front())) Remove(o);
+            } else if (p.kind != PieceKind::None || CleanName(o->name()).rfind("BlueTile_", 0) == 0) {
+                Remove(o);
+            }
+        }
+    for (const Piece& p : Pieces())
+        if (p.kind == PieceKind::Block || p.kind == PieceKind::Obstacle || p.kind == PieceKind::Gate ||
+            p.kind == PieceKind::Guide)
+            for (Vec2Int c : p.cells)
+                if (!inside(c)) {
+                    if (p.kind == PieceKind::Guide) {
+                        layout_.guide->是否引导 = false;
+                        layout_.guide->OnValidate();
+                    } else {
+                        Remove(p.object);
+                    }
+                    break;
+                }
+    Flush();
+
+    layout_.grid->Width = w;
+    layout_.grid->Height = h;
+    layout_.grid->重新生成 = true;
+    layout_.grid->OnValidate();
+    // Cells that were holes stay holes; the new ones are walkable.
+    for (int c = 0; c < w; ++c)
+        for (int r = 0; r < h; ++r)
+            if (!walkable[c][r])
+                if (Tarrin* t = layout_.grid->TileAt(c, r)) {
+                    t->可行走 = false;
+                    t->OnValidate();
+                }
+    layout_.grid->ReflushMapData();
+
+    for (Object* o : doors) {
+        auto* piece = o->GetComponent<wall>();
+        const Piece p = Describe(o);
+        const Side s = SideOfKind(p.wallKind);
+        const int n = SideLength(s, w, h);
+        const bool vertical = s == Side::Left || s == Side::Right;
+        const int first = vertical ? p.cells.front().y : p.cells.front().x;
+        if (first + p.length > n) {
+            Remove(o);
+            continue;
+        }
+        Vec3 at = o->transform().localPosition();
+        if (s == Side::Right) at.x = static_cast<float>(w) - 0.18f;
+        if (s == Side::Up) at.y = static_cast<float>(h) - 0.18f;
+        o->transform().setLocalPosition(at);
+        piece->ReflishDoorPoint = true;
+        piece->OnValidate();
+    }
+    Flush();
+    layout_.walls->重新生成墙 = true;
+    layout_.walls->OnValidate();
+    Flush();
+    RecutAll();
+    FrameLayoutCamera(layout_);
+    Commit();
+    return true;
+}
+
+bool LevelDocument::SetSeconds(int s) {
+    if (s < 1 || s > 86400 || s == seconds()) return false;
+    Begin();
+    layout_.grid->游戏时长 = s;
+    Commit();
+    return true;
+}
+
+bool LevelDocument::SetField(const std::string& name, const std::string& value, std::string& why) {
+    Object* o = selection();
+    if (!o) {
+        why = "nothing is selected";
+        return false;
+    }
+    for (const ComponentFields& c : FieldsOf(*o))
+        for (const Field& f : c.fields)
+            if (f.name == name) return ChangeField(c, f, [&] { return WriteField(f, value, why); }, why);
+    why = "the selected " + std::string(PieceKindName(selected().kind)) + " has no field " + name;
+    return false;
+}
+
+bool LevelDocument::ChangeField(const ComponentFields& component, const Field& field, const std::function<bool()>& write,
+                                std::string& why) {
+    engine::Scene::Use use(*scene_);
+    Object* o = selection();
+    if (!o) {
+        why = "nothing is selected";
+        return false;
+    }
+    const Piece before = Describe(o);
+    Begin();
+    if (!write()) {
+        Cancel();
+        return false;
+    }
+    // The kind of a block or an obstacle is its template: the piece is made again from the new
+    // one, keeping its other values. A wall piece keeps its template, so only a door's kind may
+    // change, within its side.
+    if (component.component == "Shape" && field.name == "shapeType") {
+        const Shape& old = *o->GetComponent<Shape>();
+        const Vec3 at = o->transform().localPosition();
+        Object* placed = PlaceFromTile({Round(at.x), Round(at.y)}, static_cast<int>(old.shapeType), 0, 0);
+        if (!placed) {
+            Restore(undo_.back());
+            Cancel();
+            why = "no block of that kind";
+            return false;
+        }
+        auto* n = placed->GetComponent<Shape>();
+        n->colorType = old.colorType;
+        n->arrowType = old.arrowType;
+        n->debuffType = old.debuffType;
+        n->debufCount = old.debufCount;
+        n->ScissorsColor = old.ScissorsColor;
+        n->debufColor = old.debufColor;
+        n->是否是星座图形 = old.是否是星座图形;
+        n->是否是炸弹图形 = old.是否是炸弹图形;
+        n->boomCount = old.boomCount;
+        n->mCoverCount = old.mCoverCount;
+        n->OnValidate();
+        Remove(o);
+        selection_ = placed;
+    } else if (component.component == "Obs" && field.name == "wallType") {
+        auto* ob = o->GetComponent<Obs>();
+        const ObsType kind = ob->wallType;
+        const ColorType colour = ob->colorType;
+        const Vec3 at = o->transform().localPosition();
+        Remove(o);
+        Flush();
+        Object* placed = PlaceFromTile({Round(at.x), Round(at.y)}, 0, static_cast<int>(kind), 0);
+        if (!placed || kind == ObsType::空) {
+            Restore(undo_.back());
+            Cancel();
+            why = "no obstacle of that kind";
+            return false;
+        }
+        placed->GetComponent<Obs>()->colorType = colour;
+        placed->GetComponent<Obs>()->OnValidate();
+        selection_ = placed;
+    } else if (component.component == "wall" && field.name == "wallType") {
+        const int k = static_cast<int>(o->GetComponent<wall>()->wallType);
+        if (before.kind != PieceKind::Door || !IsDoorType(k) || SideOfKind(k) != SideOfKind(before.wallKind)) {
+            Restore(undo_.back());
+            Cancel();
+            why = "a wall piece keeps its kind; a door may change to another door kind of its side";
+            return false;
+        }
+        component.validate();
+    } else if (component.component == "mapchild" && (field.name == "Width" || field.name == "Height")) {
+        // The board's size is a re-layout of the whole frame.
+        const int w = layout_.grid->Width, h = layout_.grid->Height;
+        Restore(undo_.back());
+        Cancel();
+        return Resize(w, h, why);
+    } else {
+        component.validate();
+        if (component.component == "mapchild") layout_.grid->ReflushMapData();
+    }
+    Commit();
+    return true;
+}
+
+}  // namespace authoring

@@ -1,0 +1,134 @@
+#pragma once
+// The level being edited: its own scene holding the layout scene, the values no component holds,
+// the file it came from, and every edit the palette, the inspector, the keys and the script make.
+// Each edit drives the layout components (their values, then OnValidate) and is undoable: the
+// records are snapshotted before it and loaded back on undo. After each edit the board's checks
+// are worked out again.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "authoring/editor/Brush.h"
+#include "authoring/editor/Fields.h"
+#include "authoring/layout/LayoutScene.h"
+#include "authoring/layout/LevelLayout.h"
+#include "engine/core/Math.h"
+#include "game/Shape/LevelConfig.h"
+
+namespace engine {
+class Scene;
+class Object;
+}  // namespace engine
+
+namespace authoring {
+
+inline constexpr int kNewLevelSeconds = 120;
+
+// What a placed piece is, for hit tests, selection and the checks' messages.
+enum class PieceKind { None, Tile, Block, Obstacle, Gate, Bend, SideWall, Door, Corner, Guide };
+
+class LevelDocument {
+public:
+    LevelDocument();
+    ~LevelDocument();
+    LevelDocument(const LevelDocument&) = delete;
+    LevelDocument& operator=(const LevelDocument&) = delete;
+
+    engine::Scene& scene() { return *scene_; }
+    LayoutScene& layout() { return layout_; }
+    int width() const;
+    int height() const;
+    int seconds() const;
+
+    // ---- files ----
+    // A fresh board of w x h (1..9 x 1..12): all cells walkable, the frame closed, no pieces.
+    bool New(int w, int h, std::string& why);
+    bool Open(const std::string& path, std::string& why);
+    bool Save(const std::string& path, std::string& why);
+    const std::string& path() const { return path_; }
+    bool dirty() const { return dirty_; }
+
+    // ---- edits ----
+    // Uses the brush at board position `at` (a cell, or a ring position for walls and doors).
+    // False with the reason in `message` when nothing changed.
+    bool Apply(const Brush& brush, engine::Vec2Int at, std::string& message);
+    // Removes the piece at `at`, or the selection.
+    bool RemoveAt(engine::Vec2Int at, std::string& message);
+    bool RemoveSelected(std::string& message);
+    // R on the selection: a door to the next side, an obstacle or bend to its next kind.
+    bool RotateSelected(std::string& message);
+    bool Resize(int w, int h, std::string& why);
+    bool SetSeconds(int seconds);
+    // Writes an inspector field of the selection (the component's change notice follows).
+    bool SetField(const std::string& name, const std::string& value, std::string& why);
+    // The same for a field the inspector already holds; `write` changes the value.
+    bool ChangeField(const ComponentFields& component, const Field& field, const std::function<bool()>& write,
+                     std::string& why);
+
+    bool Undo();
+    bool Redo();
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+
+    // ---- pieces ----
+    struct Piece {
+        PieceKind kind = PieceKind::None;
+        engine::Object* object = nullptr;
+        std::vector<engine::Vec2Int> cells;  // board cells or ring positions it covers
+        int wallKind = 0, length = 0;        // walls and doors
+    };
+    // The topmost piece at a position (a cover over its block), else the cell's tile.
+    Piece PieceAt(engine::Vec2Int at) const;
+    Piece Describe(engine::Object* object) const;
+    std::vector<Piece> Pieces() const;
+    bool Select(engine::Vec2Int at);
+    void SelectObject(engine::Object* object);
+    engine::Object* selection() const;
+    Piece selected() const { return Describe(selection()); }
+
+    // ---- checks ----
+    LevelConfig Export() const;
+    // The board's faults, one line each; empty when it passes.
+    const std::vector<std::string>& checks() const { return checks_; }
+    // Where the side's plain walls and doors stand: a position on the frame for ring position `at`.
+    static bool OnRing(engine::Vec2Int at, int w, int h);
+
+private:
+    struct Snapshot {
+        LevelConfig config;
+        LevelExtras extras;
+        PieceKind selKind = PieceKind::None;
+        engine::Vec3 selAt{};
+    };
+    Snapshot Take() const;
+    void Restore(const Snapshot& s);
+    void Begin();     // an edit starts: snapshot for undo
+    void Cancel();    // it changed nothing after all
+    void Commit();    // it is done: flush, checks
+    void Flush();
+    void Recheck();
+    void Remove(engine::Object* o);
+
+    engine::Object* PlaceWallPiece(int wallKind, int length, engine::Vec2Int brushCell);
+    engine::Object* PlaceFromTile(engine::Vec2Int cell, int shape, int obs, int walk);
+    bool PlaceSide(const Brush& b, engine::Vec2Int at, std::string& message);
+    // Re-lays the plain walls of a side around its doors so that the frame stays closed; `keep`
+    // (a piece just placed) wins over what it overlaps.
+    void Recut(Side side, engine::Object* keep);
+    void RecutAll();
+    std::vector<Piece> SidePieces(Side side) const;
+    void RemoveOverlapping(const std::vector<engine::Vec2Int>& cells, bool covers);
+
+    std::unique_ptr<engine::Scene> scene_;
+    LayoutScene layout_;
+    LevelExtras extras_;
+    std::string path_;
+    bool dirty_ = false;
+    engine::Ref<engine::Object> selection_;
+    std::vector<Snapshot> undo_, redo_;
+    std::vector<std::string> checks_;
+};
+
+const char* PieceKindName(PieceKind k);
+
+}  // namespace authoring

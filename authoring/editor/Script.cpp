@@ -1,0 +1,286 @@
+#include "authoring/editor/Script.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <istream>
+#include <locale>
+#include <sstream>
+
+#include "authoring/editor/Editor.h"
+#include "authoring/editor/Fields.h"
+
+namespace authoring {
+
+const char* const kScriptHelp =
+    "Script lines (one a line, # comments; X Y are board cells or ring positions, -1 and W/H the frame):\n"
+    "  new W H                   a fresh board, W 1..9 columns by H 1..12 rows\n"
+    "  open PATH | save [PATH]   read or write a level file (save alone: where it came from)\n"
+    "  screenshot PATH           the whole editor window as PNG\n"
+    "  brush NAME [ARGS]         select | erase | guide | cell [on|off] | wall SIDE [L 1..12] |\n"
+    "                            door|mechdoor|stardoor SIDE [N 1..3] [colorK] | bend K | block T [colorK] |\n"
+    "                            obstacle T | gate K  (SIDE left|right|up|down)\n"
+    "  place X Y | select X Y | remove X Y   the brush, the select tool, removal at a position\n"
+    "  set FIELD VALUE           an inspector field of the selection (bool 0/1, enum by number or\n"
+    "                            name, lists comma-separated: set debufColor 3,5)\n"
+    "  resize W H | time SECONDS | undo | redo | rotate\n"
+    "  key KEY                   a key press: ctrl+z, ctrl+y, ctrl+shift+z, ctrl+s, delete, r, escape, ...\n"
+    "  down X Y | move X Y [SECONDS] | up | click X Y [right]   the mouse at the board position's pixel\n"
+    "  frames N                  N frames of 1/60 s\n"
+    "  play | stop | solve | step   play in place, the solver, the solution's next drag\n"
+    "  expect-check none|TEXT    no check fails / some check's line contains TEXT\n"
+    "  expect-status TEXT        the status bar contains TEXT\n"
+    "  expect-field FIELD VALUE  the selection's field reads VALUE\n"
+    "  expect-state editing|playing|won|lost\n"
+    "A malformed line exits with status 2 before anything runs; a command that fails, or an\n"
+    "expectation that does not hold, exits with status 1. Both name the line.";
+
+namespace {
+
+constexpr float kPositionMax = 100;  // board units: far beyond any board, near enough to be a pixel
+constexpr double kSecondsMax = 3600;
+constexpr int kFramesMax = 216000;
+
+std::string Trim(std::string t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+    size_t i = 0;
+    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    return t.substr(i);
+}
+
+bool Number(const std::string& t, double& v) {
+    std::istringstream in(t);
+    in.imbue(std::locale::classic());
+    std::string extra;
+    return static_cast<bool>(in >> v) && !(in >> extra) && std::isfinite(v);
+}
+
+bool Int(const std::string& t, int lo, int hi, int& v) {
+    double d = 0;
+    if (!Number(t, d) || d != std::floor(d) || d < lo || d > hi) return false;
+    v = static_cast<int>(d);
+    return true;
+}
+
+bool ParseKey(const std::string& text, int& key, unsigned& mods) {
+    mods = 0;
+    std::string rest = text;
+    for (;;) {
+        const size_t plus = rest.find('+');
+        if (plus == std::string::npos || plus + 1 == rest.size()) break;
+        const std::string m = rest.substr(0, plus);
+        if (m == "ctrl") mods |= KMOD_LCTRL;
+        else if (m == "shift") mods |= KMOD_LSHIFT;
+        else if (m == "alt") mods |= KMOD_LALT;
+        else return false;
+        rest = rest.substr(plus + 1);
+    }
+    static const struct {
+        const char* name;
+        int key;
+    } named[] = {{"delete", SDLK_DELETE}, {"backspace", SDLK_BACKSPACE}, {"escape", SDLK_ESCAPE},
+                 {"return", SDLK_RETURN}, {"enter", SDLK_RETURN},        {"space", SDLK_SPACE},
+                 {"tab", SDLK_TAB}};
+    for (const auto& n : named)
+        if (rest == n.name) return key = n.key, true;
+    if (rest.size() == 1 && ((rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= '0' && rest[0] <= '9')))
+        return key = rest[0], true;
+    return false;
+}
+
+}  // namespace
+
+bool ParseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string& error) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ScriptCommand c;
+        c.line = number;
+        c.text = line;
+        std::istringstream words(line);
+        if (!(words >> c.name) || c.name[0] == '#') continue;
+        for (std::string w; words >> w;) c.args.push_back(w);
+        c.rest = Trim(line.substr(line.find(c.name) + c.name.size()));
+        auto fail = [&](const std::string& why) {
+            error = "script line " + std::to_string(number) + ": " + why + ": " + line;
+            return false;
+        };
+        const size_t n = c.args.size();
+        auto position = [&](size_t i) {
+            double x = 0, y = 0;
+            if (n <= i + 1 || !Number(c.args[i], x) || !Number(c.args[i + 1], y) || std::fabs(x) > kPositionMax ||
+                std::fabs(y) > kPositionMax)
+                return false;
+            c.x = static_cast<float>(x);
+            c.y = static_cast<float>(y);
+            return true;
+        };
+        const std::string& k = c.name;
+        if (k == "new" || k == "resize") {
+            if (n != 2 || !Int(c.args[0], 1, 9, c.n) || !Int(c.args[1], 1, 12, c.m))
+                return fail("expected " + k + " W 1..9 H 1..12");
+        } else if (k == "open" || k == "screenshot") {
+            if (c.rest.empty()) return fail("expected " + k + " PATH");
+        } else if (k == "save") {
+            // the rest, if any, is the path
+        } else if (k == "brush") {
+            Brush b;
+            std::string why;
+            if (!ParseBrush(c.args, b, why)) return fail(why);
+        } else if (k == "place" || k == "select" || k == "remove") {
+            if (n != 2 || !position(0)) return fail("expected " + k + " X Y");
+            if (c.x != std::floor(c.x) || c.y != std::floor(c.y)) return fail("X and Y are whole cells");
+        } else if (k == "set" || k == "expect-field") {
+            if (n < 2) return fail("expected " + k + " FIELD VALUE");
+            c.rest = Trim(c.rest.substr(c.args[0].size()));
+        } else if (k == "time") {
+            if (n != 1 || !Int(c.args[0], 1, 86400, c.n)) return fail("expected time SECONDS 1..86400");
+        } else if (k == "undo" || k == "redo" || k == "rotate" || k == "up" || k == "play" || k == "stop" ||
+                   k == "solve" || k == "step") {
+            if (n != 0) return fail("unexpected text");
+        } else if (k == "key") {
+            if (n != 1 || !ParseKey(c.args[0], c.key, c.mods)) return fail("expected key [ctrl+][shift+]KEY");
+        } else if (k == "down") {
+            if (n != 2 || !position(0)) return fail("expected down X Y");
+        } else if (k == "move") {
+            if ((n != 2 && n != 3) || !position(0) ||
+                (n == 3 && (!Number(c.args[2], c.seconds) || c.seconds < 0 || c.seconds > kSecondsMax)))
+                return fail("expected move X Y [SECONDS 0..3600]");
+        } else if (k == "click") {
+            if ((n != 2 && n != 3) || !position(0) || (n == 3 && c.args[2] != "right" && c.args[2] != "left"))
+                return fail("expected click X Y [left|right]");
+            c.n = n == 3 && c.args[2] == "right" ? 1 : 0;
+        } else if (k == "frames") {
+            if (n != 1 || !Int(c.args[0], 0, kFramesMax, c.n)) return fail("expected frames N 0..216000");
+        } else if (k == "expect-check" || k == "expect-status") {
+            if (c.rest.empty()) return fail("expected " + k + " TEXT");
+        } else if (k == "expect-state") {
+            if (n != 1 || (c.args[0] != "editing" && c.args[0] != "playing" && c.args[0] != "won" && c.args[0] != "lost"))
+                return fail("expected expect-state editing|playing|won|lost");
+        } else {
+            return fail("unknown command");
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+int RunScript(Editor& editor, const std::vector<ScriptCommand>& commands, const std::string& outDir, std::string& error) {
+    constexpr float kDt = 1.0f / 60.0f;
+    auto frame = [&] { editor.Frame(kDt); };
+    auto outPath = [&](const std::string& p) {
+        if (outDir.empty() || std::filesystem::path(p).is_absolute()) return p;
+        return (std::filesystem::path(outDir) / p).string();
+    };
+    engine::Vec2 pointer{};  // board units
+    auto pixelOf = [&](engine::Vec2 board, engine::Vec2& px) { return editor.BoardToWindow(board, px); };
+    // The viewport is laid out by a frame; the first pointer line needs one behind it.
+    frame();
+    for (const ScriptCommand& c : commands) {
+        auto fail = [&](const std::string& why) {
+            error = "script line " + std::to_string(c.line) + ": " + why + ": " + c.text;
+            return 1;
+        };
+        const std::string& k = c.name;
+        bool ok = true;
+        if (k == "new") ok = editor.New(c.n, c.m);
+        else if (k == "resize") ok = editor.Resize(c.n, c.m);
+        else if (k == "open") ok = editor.Open(c.rest);
+        else if (k == "save") ok = editor.Save(c.rest.empty() ? std::string() : outPath(c.rest));
+        else if (k == "screenshot") {
+            frame();
+            ok = editor.Screenshot(outPath(c.rest));
+        } else if (k == "brush") {
+            Brush b = editor.brush();
+            std::string why;
+            ParseBrush(c.args, b, why);
+            editor.SetBrush(b);
+        } else if (k == "place") ok = editor.Place({static_cast<int>(c.x), static_cast<int>(c.y)});
+        else if (k == "select") ok = editor.SelectAt({static_cast<int>(c.x), static_cast<int>(c.y)});
+        else if (k == "remove") ok = editor.RemoveAt({static_cast<int>(c.x), static_cast<int>(c.y)});
+        else if (k == "set") ok = editor.SetField(c.args[0], c.rest);
+        else if (k == "time") ok = editor.SetSeconds(c.n) || editor.doc().seconds() == c.n;
+        else if (k == "undo") ok = editor.Undo();
+        else if (k == "redo") ok = editor.Redo();
+        else if (k == "rotate") ok = editor.Rotate();
+        else if (k == "play") ok = editor.Play();
+        else if (k == "stop") editor.StopPlay();
+        else if (k == "solve") ok = editor.Solve();
+        else if (k == "step") ok = editor.Step();
+        else if (k == "key") {
+            editor.InjectKey(c.key, c.mods);
+            frame();
+        } else if (k == "frames") {
+            for (int i = 0; i < c.n; ++i) frame();
+        } else if (k == "down" || k == "click") {
+            engine::Vec2 px{};
+            pointer = {c.x, c.y};
+            if (!pixelOf(pointer, px)) return fail("the board is not on the screen");
+            editor.InjectMouse(1, px);
+            editor.InjectMouse(0, px, k == "click" ? c.n : 0);
+            frame();
+            if (k == "click") {
+                editor.InjectMouse(2, px, c.n);
+                frame();
+            }
+        } else if (k == "move") {
+            // One motion event a frame along the straight line, as a hand moves.
+            const engine::Vec2 from = pointer, to{c.x, c.y};
+            const int steps = std::max(1, static_cast<int>(std::ceil(c.seconds / kDt)));
+            for (int i = 1; i <= steps; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(steps);
+                engine::Vec2 px{};
+                if (!pixelOf({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, px))
+                    return fail("the board is not on the screen");
+                editor.InjectMouse(1, px);
+                frame();
+            }
+            pointer = to;
+        } else if (k == "up") {
+            engine::Vec2 px{};
+            if (!pixelOf(pointer, px)) return fail("the board is not on the screen");
+            editor.InjectMouse(2, px);
+            frame();
+        } else if (k == "expect-check") {
+            const auto& checks = editor.checks();
+            if (c.rest == "none") {
+                if (!checks.empty()) return fail("the board has " + std::to_string(checks.size()) + " failing checks, the first: " + checks.front());
+            } else {
+                bool found = false;
+                for (const std::string& line : checks) found = found || line.find(c.rest) != std::string::npos;
+                if (!found) {
+                    std::string all;
+                    for (const std::string& line : checks) all += (all.empty() ? "" : " | ") + line;
+                    return fail("no check says that (checks: " + (all.empty() ? std::string("none") : all) + ")");
+                }
+            }
+        } else if (k == "expect-status") {
+            std::string status = editor.StatusLine();
+            for (const std::string& line : editor.checks()) status += "\n" + line;
+            if (status.find(c.rest) == std::string::npos) return fail("the status bar reads: " + status);
+        } else if (k == "expect-field") {
+            engine::Object* o = editor.doc().selection();
+            if (!o) return fail("nothing is selected");
+            std::string value;
+            bool found = false;
+            for (const ComponentFields& cf : FieldsOf(*o))
+                for (const Field& f : cf.fields)
+                    if (!found && f.name == c.args[0]) {
+                        value = ReadField(f);
+                        found = true;
+                    }
+            if (!found) return fail("the selection has no field " + c.args[0]);
+            if (value != c.rest) return fail(c.args[0] + " is " + value);
+        } else if (k == "expect-state") {
+            if (editor.playState() != c.args[0]) return fail("the editor is " + editor.playState());
+        }
+        if (!ok) return fail(editor.message());
+        if (editor.quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace authoring
