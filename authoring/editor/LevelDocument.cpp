@@ -413,43 +413,50 @@ std::vector<LevelDocument::Piece> LevelDocument::SidePieces(Side side) const {
 void LevelDocument::Recut(Side side, Object* keep) {
     const int W = width(), H = height(), n = SideLength(side, W, H);
     auto index = [&](Vec2Int c) { return side == Side::Left || side == Side::Right ? c.y : c.x; };
-    std::vector<Piece> pieces = SidePieces(side);
-    std::vector<int> owner(static_cast<size_t>(n), 0);  // 0 free, 1 door, 2 wall
-    auto claim = [&](const Piece& p, int what) {
-        for (Vec2Int c : p.cells) {
-            const int i = index(c);
-            if (i >= 0 && i < n) owner[static_cast<size_t>(i)] = what;
-        }
-    };
+    std::vector<bool> door(static_cast<size_t>(n), false);
     auto fits = [&](const Piece& p) {
         for (Vec2Int c : p.cells) {
             const int i = index(c);
-            if (i < 0 || i >= n || owner[static_cast<size_t>(i)] != 0) return false;
+            if (i < 0 || i >= n || door[static_cast<size_t>(i)]) return false;
         }
         return true;
     };
-    // What was just placed first, then the doors, then the other walls; whatever overlaps what
-    // came before it goes.
+    // What was just placed wins over the doors it overlaps: a wall placed over a door closes it,
+    // a door over a door replaces it.
+    std::vector<Piece> pieces = SidePieces(side);
     std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
-        auto rank = [&](const Piece& p) { return p.object == keep ? 0 : p.kind == PieceKind::Door ? 1 : 2; };
-        return rank(a) < rank(b);
+        return (a.object == keep) > (b.object == keep);
     });
-    std::vector<Piece> walls;
     for (const Piece& p : pieces) {
+        const bool kept = p.object == keep;
+        if (p.kind == PieceKind::SideWall) {
+            if (kept) {
+                for (const Piece& d : pieces)
+                    if (d.kind == PieceKind::Door)
+                        for (Vec2Int c : d.cells)
+                            if (std::find(p.cells.begin(), p.cells.end(), c) != p.cells.end()) {
+                                Remove(d.object);
+                                break;
+                            }
+            }
+            Remove(p.object);
+            continue;
+        }
+        if (p.object->destroyPending()) continue;
         if (!fits(p)) {
             Remove(p.object);
             continue;
         }
-        claim(p, p.kind == PieceKind::Door ? 1 : 2);
+        for (Vec2Int c : p.cells) door[static_cast<size_t>(index(c))] = true;
     }
-    // The gaps get plain walls, each as long as its gap.
+    // The plain walls are laid again, one across each gap between doors.
     for (int i = 0; i < n;) {
-        if (owner[static_cast<size_t>(i)] != 0) {
+        if (door[static_cast<size_t>(i)]) {
             ++i;
             continue;
         }
         int j = i;
-        while (j < n && owner[static_cast<size_t>(j)] == 0) ++j;
+        while (j < n && !door[static_cast<size_t>(j)]) ++j;
         PlaceWallPiece(1 + static_cast<int>(side), j - i, RingAt(side, i, W, H));
         i = j;
     }
@@ -508,7 +515,8 @@ bool LevelDocument::PlaceSide(const Brush& b, Vec2Int at, std::string& message) 
             w->OnValidate();
         }
     Recut(side, piece);
-    selection_ = piece;
+    // A plain wall joins the side's walls, which are laid again; a door stays selected.
+    selection_ = b.tool == Tool::Door ? piece : nullptr;
     message = "placed " + placed.Describe();
     return true;
 }

@@ -1,0 +1,158 @@
+// The editor's edits on the layout scene: doors cut into the frame and it stays closed, a resize
+// keeps what still fits, undo and redo give back the records, inspector fields by name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "authoring/editor/LevelDocument.h"
+#include "game/Base/GameEnums.h"
+#include "levels/Check.h"
+
+using authoring::Brush;
+using authoring::LevelDocument;
+using authoring::Side;
+using authoring::Tool;
+
+namespace {
+
+Brush Door(Side side, int length, int colour, authoring::DoorKind kind = authoring::DoorKind::Plain) {
+    Brush b;
+    b.tool = Tool::Door;
+    b.side = side;
+    b.length = length;
+    b.colour = colour;
+    b.door = kind;
+    return b;
+}
+
+Brush Block(int kind, int colour) {
+    Brush b;
+    b.tool = Tool::Block;
+    b.kind = kind;
+    b.colour = colour;
+    return b;
+}
+
+// The pieces of one side as "name@first" (doors) or "wall length" in order along the side.
+std::vector<std::string> SideOf(const LevelConfig& cfg, const std::string& side) {
+    std::vector<std::pair<float, std::string>> v;
+    for (const CWallData& w : cfg.wallDatas) {
+        if (w.ObjName.find("-" + side + "_") == std::string::npos) continue;
+        const bool vertical = side == "left" || side == "right";
+        v.push_back({vertical ? *w.point.Y() : *w.point.X(), w.ObjName + (IsDoorType(w.WallType) ? " c" + std::to_string(w.ColorID) : "")});
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<std::string> out;
+    for (auto& p : v) out.push_back(p.second);
+    return out;
+}
+
+struct Doc : ::testing::Test {
+    LevelDocument doc;
+    std::string why, message;
+    void SetUp() override { ASSERT_TRUE(doc.New(4, 5, why)) << why; }
+    void Passes() {
+        const LevelConfig cfg = doc.Export();
+        std::string w;
+        EXPECT_TRUE(twl::CheckConventions(cfg, w)) << w;
+    }
+};
+
+TEST_F(Doc, DoorsCutTheSideWallsAndTheFrameStaysClosed) {
+    EXPECT_EQ(SideOf(doc.Export(), "left"), (std::vector<std::string>{"wall-left_5"}));
+    ASSERT_TRUE(doc.Apply(Door(Side::Left, 2, 3), {-1, 1}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Block(1, 3), {0, 0}, message)) << message;
+    EXPECT_EQ(SideOf(doc.Export(), "left"), (std::vector<std::string>{"wall-left_1", "door-left_2 c3", "wall-left_2"}));
+    Passes();
+    // A longer door over the first replaces it; a click inside the board uses the brush's side
+    // at the clicked row, kept on the side.
+    ASSERT_TRUE(doc.Apply(Door(Side::Left, 3, 4), {2, 4}, message)) << message;
+    EXPECT_EQ(SideOf(doc.Export(), "left"), (std::vector<std::string>{"wall-left_2", "door-left_3 c4"}));
+    // A wall over a door closes that part of it: the door goes, the walls are laid again.
+    Brush wall;
+    wall.tool = Tool::Wall;
+    wall.side = Side::Down;
+    wall.length = 1;
+    ASSERT_TRUE(doc.Apply(Door(Side::Down, 2, 2), {0, -1}, message)) << message;
+    ASSERT_TRUE(doc.Apply(wall, {1, -1}, message)) << message;
+    EXPECT_EQ(SideOf(doc.Export(), "down"), (std::vector<std::string>{"wall-down_4"}));
+    // A click on another side of the frame places there, whatever the brush's side.
+    ASSERT_TRUE(doc.Apply(Door(Side::Left, 1, 3), {1, -1}, message)) << message;
+    EXPECT_EQ(SideOf(doc.Export(), "down"), (std::vector<std::string>{"wall-down_1", "door-down_1 c3", "wall-down_2"}));
+    Passes();
+    // A removed door's gap is walled again; the frame's walls and corners are not removable.
+    ASSERT_TRUE(doc.RemoveAt({-1, 3}, message)) << message;
+    EXPECT_EQ(SideOf(doc.Export(), "left"), (std::vector<std::string>{"wall-left_5"}));
+    EXPECT_FALSE(doc.RemoveAt({-1, 3}, message));
+    EXPECT_FALSE(doc.RemoveAt({-1, -1}, message));
+    Passes();
+}
+
+TEST_F(Doc, ResizeKeepsWhatFitsAndUndoRedoGiveTheRecordsBack) {
+    ASSERT_TRUE(doc.Apply(Door(Side::Right, 2, 2), {4, 3}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Door(Side::Up, 1, 1), {0, 5}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Block(1, 2), {3, 4}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Block(1, 1), {0, 0}, message)) << message;
+    const LevelConfig before = doc.Export();
+
+    // 6 x 3: the right door (rows 3-4) and the block at row 4 no longer fit; the top door moves
+    // up to the new top edge with its cell.
+    ASSERT_TRUE(doc.Resize(6, 3, why)) << why;
+    const LevelConfig small = doc.Export();
+    EXPECT_EQ(SideOf(small, "right"), (std::vector<std::string>{"wall-right_3"}));
+    EXPECT_EQ(SideOf(small, "up"), (std::vector<std::string>{"door-up_1 c1", "wall-up_5"}));
+    ASSERT_EQ(small.shapeDatas.size(), 1u);
+    for (const CWallData& w : small.wallDatas)
+        if (w.ObjName == "door-up_1") {
+            EXPECT_EQ(*w.point.Y(), 2.82f);
+            ASSERT_EQ(w.DoorPoint.size(), 1u);
+            EXPECT_EQ(*w.DoorPoint[0].YInt(), 2);
+        }
+    Passes();
+
+    ASSERT_TRUE(doc.Undo());
+    const LevelConfig undone = doc.Export();
+    EXPECT_EQ(undone.Width, 4);
+    EXPECT_EQ(undone.wallDatas.size(), before.wallDatas.size());
+    EXPECT_EQ(SideOf(undone, "right"), SideOf(before, "right"));
+    EXPECT_EQ(undone.shapeDatas.size(), 2u);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.Export().Width, 6);
+    EXPECT_FALSE(doc.Redo());
+}
+
+TEST_F(Doc, InspectorFieldsAreWrittenByNameAndAKindChangeRemakesThePiece) {
+    ASSERT_TRUE(doc.Apply(Block(1, 3), {1, 1}, message)) << message;
+    ASSERT_TRUE(doc.selection());
+    EXPECT_TRUE(doc.SetField("debuffType", "绳子", why)) << why;
+    EXPECT_TRUE(doc.SetField("debufCount", "2", why)) << why;
+    EXPECT_TRUE(doc.SetField("debufColor", "3,5", why)) << why;
+    EXPECT_TRUE(doc.SetField("shapeType", "4", why)) << why;
+    const LevelConfig cfg = doc.Export();
+    ASSERT_EQ(cfg.shapeDatas.size(), 1u);
+    EXPECT_EQ(cfg.shapeDatas[0].ShapeID, 4) << "the block is made again from its new kind";
+    EXPECT_EQ(cfg.shapeDatas[0].ColorID, 3);
+    EXPECT_EQ(cfg.shapeDatas[0].eRope, (std::vector<int>{3, 5})) << "and keeps its other values";
+
+    struct Bad {
+        const char* field;
+        const char* value;
+        const char* why;
+    };
+    for (const Bad& b : {Bad{"colorType", "15", "colorType takes a member of ColorType"},
+                         Bad{"debufCount", "-1", "debufCount takes a whole number 0..999"},
+                         Bad{"是否是炸弹图形", "yes", "是否是炸弹图形 takes 0 or 1"},
+                         Bad{"AdhesionID", "1", "AdhesionID is held only"},
+                         Bad{"wallType", "1", "the selected block has no field wallType"}}) {
+        SCOPED_TRACE(b.field);
+        EXPECT_FALSE(doc.SetField(b.field, b.value, why));
+        EXPECT_EQ(why, b.why);
+    }
+    // A door may become another door kind of its side, not a wall.
+    ASSERT_TRUE(doc.Apply(Door(Side::Left, 1, 2), {-1, 0}, message)) << message;
+    EXPECT_TRUE(doc.SetField("wallType", "Star左门", why)) << why;
+    EXPECT_FALSE(doc.SetField("wallType", "右门", why));
+    EXPECT_EQ(doc.selected().wallKind, 17);
+}
+
+}  // namespace
