@@ -404,7 +404,7 @@ bool Editor::Step() {
 
 std::string Editor::StatusLine() const {
     std::string s = hover_ ? "cell (" + std::to_string(hover_->x) + ", " + std::to_string(hover_->y) + ")" : "cell -";
-    s += "  |  " + brush_.Describe() + "  |  " + message_;
+    s += "   ·   brush " + brush_.Describe() + "   ·   " + message_;
     return s;
 }
 
@@ -794,13 +794,13 @@ void Editor::Palette() {
         const bool cover = t > 23;
         const ImU32 fill = cover ? Rgb(150, 160, 175, 200) : Swatch(brush_.colour);
         if (t == 24) ImGui::TextDisabled("覆盖图形  covers");
-        if (PreviewButton(id.c_str(), brush_.tool == Tool::Block && brush_.kind == t, 40, tip.c_str(),
+        if (PreviewButton(id.c_str(), brush_.tool == Tool::Block && brush_.kind == t, 38, tip.c_str(),
                           [&](ImDrawList* dl, ImVec2 a, ImVec2 c) { DrawCells(dl, a, c, e, fill); })) {
             b.tool = Tool::Block;
             b.kind = t;
             pick(b);
         }
-        if (t != 23 && t != 65) NextInRow(40);
+        if (t != 23 && t != 65) NextInRow(38);
     }
 
     Section("障碍物  Obstacles");
@@ -808,13 +808,13 @@ void Editor::Palette() {
         const BlockShapeMapQuib* e = GameLevelConfigQuib::FindObs(t);
         const std::string id = "o" + std::to_string(t);
         const std::string tip = ObsTypes().Label(t);
-        if (PreviewButton(id.c_str(), brush_.tool == Tool::Obstacle && brush_.kind == t, 40, tip.c_str(),
+        if (PreviewButton(id.c_str(), brush_.tool == Tool::Obstacle && brush_.kind == t, 38, tip.c_str(),
                           [&](ImDrawList* dl, ImVec2 a, ImVec2 c) { DrawCells(dl, a, c, e, kStoneColour); })) {
             b.tool = Tool::Obstacle;
             b.kind = t;
             pick(b);
         }
-        if (t != 14) NextInRow(40);
+        if (t != 14) NextInRow(38);
     }
 
     Section("通道  Gates");
@@ -957,6 +957,11 @@ void Editor::Inspector() {
     ImGui::SetNextItemWidth(206);
     if (ImGui::InputInt("seconds", &seconds_, 10, 60, ImGuiInputTextFlags_EnterReturnsTrue))
         SetSeconds(std::clamp(seconds_, 1, 86400));
+
+    // The map and the guide marker carry components of their own that no click on the board reaches.
+    if (ImGui::Button("Map fields (mapchild)") && doc_->layout().map) doc_->SelectObject(doc_->layout().map.get());
+    ImGui::SameLine();
+    if (ImGui::Button("Guide (Testguide)") && doc_->layout().guide) doc_->SelectObject(&doc_->layout().guide->gameObject());
 
     engine::Object* o = doc_->selection();
     const LevelDocument::Piece p = doc_->selected();

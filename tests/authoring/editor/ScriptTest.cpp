@@ -97,17 +97,17 @@ TEST(EditorBinary, MalformedScriptsAndFailedExpectationsNameTheLine) {
 }
 
 // A designer's session from an empty board: doors of each kind cut into the frame, blocks of
-// their colours, a field set in the inspector, a slip undone by its key, a click with the select
-// tool; saved, the file reads back and keeps the conventions.
+// their colours, fields set in the inspector, a slip undone by its key, a click with the select
+// tool; saved, the file reads back, keeps the conventions, and the level checker wins it.
 TEST(EditorBinary, ALevelBuiltWithBrushesIsAFileTheGameReads) {
     twtest::TempDir dir;
     std::ofstream(dir / "build.txt") << "new 4 5\n"
                                         "brush door left 2 color3\nplace -1 1\n"
-                                        "brush mechdoor up 1 color5\nplace 2 5\n"
+                                        "brush mechdoor up 1 color5\nplace 2 5\nset OpenDoor 1\n"
                                         "brush stardoor right 3\nplace 4 2\n"
                                         "brush block 1 color3\nplace 0 0\n"
-                                        "brush block 4 color5\nplace 2 1\n"
-                                        "brush block 1 color1\nplace 3 4\n"
+                                        "brush block 3 color5\nplace 2 1\n"
+                                        "brush block 1 color1\nplace 3 4\nset 是否是星座图形 1\n"
                                         "expect-check none\n"
                                         "brush cell off\nplace 1 4\n"
                                         "key ctrl+z\n"
@@ -137,6 +137,23 @@ TEST(EditorBinary, ALevelBuiltWithBrushesIsAFileTheGameReads) {
     int arrows = 0;
     for (const CTreeData& s : cfg->shapeDatas) arrows += s.Arrow;
     EXPECT_EQ(arrows, 1) << "the block clicked with the select tool took the inspector's arrow";
+
+    const auto check = twtest::RunCapture({std::string(TW_BINARY_DIR) + "/tintway-levels", "check", dir / "level.json"}, {},
+                                          std::chrono::seconds(120));
+    ASSERT_TRUE(check.code.has_value()) << "timed out";
+    EXPECT_EQ(*check.code, 0) << check.out << check.err;
+}
+
+// Play in place: the script's pointer lines are the mouse's events over the viewport, and the
+// game inside the editor takes them as a player's drag.
+TEST(EditorBinary, ADragInPlayWinsTheBoardAndEscapeReturnsToEditing) {
+    twtest::TempDir dir;
+    std::ofstream(dir / "play.txt") << "new 3 4\nbrush door left 2 color3\nplace -1 1\nbrush block 1 color3\nplace 1 1\n"
+                                       "play\nexpect-state playing\ndown 1 1\nmove -1 1 0.3\nup\nframes 90\n"
+                                       "expect-state won\nkey escape\nexpect-state editing\n";
+    const auto r = twtest::RunCapture({Editor(), "--script", dir / "play.txt"}, {}, std::chrono::seconds(60));
+    ASSERT_TRUE(r.code.has_value()) << "timed out";
+    EXPECT_EQ(*r.code, 0) << r.err;
 }
 
 }  // namespace
