@@ -873,6 +873,26 @@ void Editor::Viewport() {
         hover_ = Vec2Int{static_cast<int>(std::nearbyint(board.x)), static_cast<int>(std::nearbyint(board.y))};
 
     ImDrawList* dl = ImGui::GetWindowDrawList();
+    auto cellRect = [&](Vec2Int c, ImU32 colour, float thickness, bool filled = false) {
+        Vec2 a{}, z{};
+        if (!BoardToWindow({static_cast<float>(c.x) - 0.5f, static_cast<float>(c.y) + 0.5f}, a) ||
+            !BoardToWindow({static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) - 0.5f}, z))
+            return;
+        if (filled) dl->AddRectFilled({a.x, a.y}, {z.x, z.y}, colour, 3);
+        else dl->AddRect({a.x + 1, a.y + 1}, {z.x - 1, z.y - 1}, colour, 3, 0, thickness);
+    };
+    // The solution's next drag, over the board being edited or played.
+    if (solve_ && solve_->solved && nextStep_ < static_cast<int>(solve_->steps.size())) {
+        const SolveStep& s = solve_->steps[static_cast<size_t>(nextStep_)];
+        for (size_t i = 1; i < s.path.size(); ++i) {
+            Vec2 a{}, z{};
+            BoardToWindow({static_cast<float>(s.path[i - 1].x), static_cast<float>(s.path[i - 1].y)}, a);
+            BoardToWindow({static_cast<float>(s.path[i].x), static_cast<float>(s.path[i].y)}, z);
+            dl->AddLine({a.x, a.y}, {z.x, z.y}, Rgb(255, 214, 92), 4);
+        }
+        cellRect(s.press, Rgb(255, 214, 92), 3);
+    }
+
     if (play_) {
         // The pointer goes to the game as the viewport's pixels, top-left origin.
         const Vec2 px{(mp.x - viewMin_.x) * pixelScale_, (mp.y - viewMin_.y) * pixelScale_};
@@ -886,15 +906,7 @@ void Editor::Viewport() {
         return;
     }
 
-    auto cellRect = [&](Vec2Int c, ImU32 colour, float thickness, bool filled = false) {
-        Vec2 a{}, z{};
-        if (!BoardToWindow({static_cast<float>(c.x) - 0.5f, static_cast<float>(c.y) + 0.5f}, a) ||
-            !BoardToWindow({static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) - 0.5f}, z))
-            return;
-        if (filled) dl->AddRectFilled({a.x, a.y}, {z.x, z.y}, colour, 3);
-        else dl->AddRect({a.x + 1, a.y + 1}, {z.x - 1, z.y - 1}, colour, 3, 0, thickness);
-    };
-    // The brush's footprint under the pointer, the selection, and the solution's next drag.
+    // The brush's footprint under the pointer and the selection.
     if (hover_) {
         std::vector<Vec2Int> cells{*hover_};
         if (brush_.tool == Tool::Block || brush_.tool == Tool::Obstacle) {
@@ -913,16 +925,6 @@ void Editor::Viewport() {
     }
     if (doc_->selection())
         for (Vec2Int c : doc_->selected().cells) cellRect(c, Rgb(255, 214, 92), 3);
-    if (solve_ && solve_->solved && nextStep_ < static_cast<int>(solve_->steps.size())) {
-        const SolveStep& s = solve_->steps[static_cast<size_t>(nextStep_)];
-        for (size_t i = 1; i < s.path.size(); ++i) {
-            Vec2 a{}, z{};
-            BoardToWindow({static_cast<float>(s.path[i - 1].x), static_cast<float>(s.path[i - 1].y)}, a);
-            BoardToWindow({static_cast<float>(s.path[i].x), static_cast<float>(s.path[i].y)}, z);
-            dl->AddLine({a.x, a.y}, {z.x, z.y}, Rgb(255, 214, 92), 4);
-        }
-        cellRect(s.press, Rgb(255, 214, 92), 3);
-    }
 
     // Clicks: left uses the brush (a drag keeps painting cells), right removes.
     if (viewHovered_ && hover_) {
@@ -931,7 +933,6 @@ void Editor::Viewport() {
                  ImGui::IsMouseDragging(0, 2.0f)) {
             const LevelDocument::Piece p = doc_->PieceAt(*hover_);
             if (p.kind == PieceKind::Tile) {
-                std::string m;
                 Tarrin* t = p.object->GetComponent<Tarrin>();
                 if (t && t->可行走 != (brush_.cell == 1)) Place(*hover_);
             }
@@ -957,6 +958,32 @@ void Editor::Inspector() {
     ImGui::SetNextItemWidth(206);
     if (ImGui::InputInt("seconds", &seconds_, 10, 60, ImGuiInputTextFlags_EnterReturnsTrue))
         SetSeconds(std::clamp(seconds_, 1, 86400));
+
+    if (solve_) {
+        Section("解法  Solution");
+        if (!solve_->solved) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.62f, 0.35f, 1));
+            ImGui::TextWrapped("%s: %s", solve_->decided ? "no solution" : "the search gave up", solve_->why.c_str());
+            ImGui::PopStyleColor();
+        } else {
+            ImGui::Text("%zu drags, %.1f s of play, %zu states", solve_->steps.size(), solve_->seconds, solve_->states);
+            for (size_t i = 0; i < solve_->steps.size(); ++i) {
+                const bool done = static_cast<int>(i) < nextStep_, next = static_cast<int>(i) == nextStep_;
+                const ImVec4 colour = next ? ImVec4(1.0f, 0.84f, 0.36f, 1) : done ? ImVec4(0.5f, 0.52f, 0.56f, 1) : ImVec4(0.85f, 0.87f, 0.9f, 1);
+                ImGui::PushStyleColor(ImGuiCol_Text, colour);
+                ImGui::TextWrapped("%zu. %s", i + 1, solve_->steps[i].text.c_str());
+                ImGui::PopStyleColor();
+            }
+            ImGui::BeginDisabled(nextStep_ >= static_cast<int>(solve_->steps.size()));
+            if (ImGui::Button("Next step")) Step();
+            ImGui::EndDisabled();
+            ImGui::SameLine();
+            if (ImGui::Button("From the start")) {
+                StopPlay();
+                nextStep_ = 0;
+            }
+        }
+    }
 
     // The map and the guide marker carry components of their own that no click on the board reaches.
     if (ImGui::Button("Map fields (mapchild)") && doc_->layout().map) doc_->SelectObject(doc_->layout().map.get());

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             return true;
         });
     };
-    path("--script", "FILE", "run FILE headless (see the script lines below)", &script);
+    path("--script", "FILE", "run FILE headless (the script lines above)", &script);
     path("--out", "DIR", "folder for the script's relative save and screenshot paths", &out);
     flags.AddInt("--width", "W", "window width (default 1440)", &width, 640, 7680);
     flags.AddInt("--height", "H", "window height (default 900)", &height, 480, 4320);
