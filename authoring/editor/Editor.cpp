@@ -276,7 +276,17 @@ bool Editor::Redo() {
 
 void Editor::SetBrush(const Brush& b) {
     brush_ = b;
-    Say("brush: " + b.Describe());
+    // What a click does now, in the status bar.
+    switch (b.tool) {
+    case Tool::Select: Say("click a piece to inspect it; R turns it, Delete removes it"); break;
+    case Tool::Erase: Say("click a piece to remove it"); break;
+    case Tool::Cell: Say("click or drag over cells"); break;
+    case Tool::Wall: Say("click the frame to wall it again (doors under it go)"); break;
+    case Tool::Door: Say("click the frame, or a row or column, to cut a door; R turns the side"); break;
+    case Tool::Bend: Say("click a cell to place the bend; R turns it within its group"); break;
+    case Tool::Guide: Say("click the cell the guide's hand starts on"); break;
+    default: Say("click a cell to place; right-click removes"); break;
+    }
 }
 
 bool Editor::Place(Vec2Int at) {
@@ -477,7 +487,7 @@ void Editor::InjectKey(int sym, unsigned mods) {
 void Editor::HandleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT: Confirm([this] { quit_ = true; }); break;
     case SDL_MOUSEMOTION: mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -638,7 +648,7 @@ void Editor::MenuBar() {
             savePopup_ = true;
         }
         ImGui::Separator();
-        if (ImGui::MenuItem("Quit")) quit_ = true;
+        if (ImGui::MenuItem("Quit")) Confirm([this] { quit_ = true; });
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Edit")) {
@@ -680,6 +690,10 @@ void Editor::MenuBar() {
     if (ImGui::MenuItem("Solve")) Solve();
     if (solve_ && solve_->solved && ImGui::MenuItem("Step")) Step();
     const std::string title = (doc_->path().empty() ? std::string("untitled") : doc_->path()) + (doc_->dirty() ? " *" : "");
+    if (title != windowTitle_) {
+        windowTitle_ = title;
+        SDL_SetWindowTitle(window_, (title + " - Tintway editor").c_str());
+    }
     const float tw = ImGui::CalcTextSize(title.c_str()).x;
     ImGui::SameLine(ImGui::GetIO().DisplaySize.x - tw - 16);
     ImGui::TextDisabled("%s", title.c_str());
@@ -787,20 +801,30 @@ void Editor::Palette() {
         if (b.tool != Tool::Block) b.tool = Tool::Block;
         pick(b);
     }
-    for (int t = 1; t <= 65; ++t) {
+    // The cover shapes are many and rarer: folded away until asked for (open while one is the brush).
+    auto shapeButton = [&](int t) {
         const BlockShapeMapQuib* e = GameLevelConfigQuib::FindShape(t);
         const std::string id = "s" + std::to_string(t);
         const std::string tip = ShapeTypes().Label(t);
-        const bool cover = t > 23;
-        const ImU32 fill = cover ? Rgb(150, 160, 175, 200) : Swatch(brush_.colour);
-        if (t == 24) ImGui::TextDisabled("覆盖图形  covers");
+        const ImU32 fill = t > 23 ? Rgb(150, 160, 175, 220) : Swatch(brush_.colour);
         if (PreviewButton(id.c_str(), brush_.tool == Tool::Block && brush_.kind == t, 38, tip.c_str(),
                           [&](ImDrawList* dl, ImVec2 a, ImVec2 c) { DrawCells(dl, a, c, e, fill); })) {
             b.tool = Tool::Block;
             b.kind = t;
             pick(b);
         }
-        if (t != 23 && t != 65) NextInRow(38);
+    };
+    for (int t = 1; t <= 23; ++t) {
+        shapeButton(t);
+        if (t != 23) NextInRow(38);
+    }
+    if (brush_.tool == Tool::Block && brush_.kind > 23) ImGui::SetNextItemOpen(true, ImGuiCond_Always);
+    if (ImGui::TreeNode("覆盖图形  covers 24-65")) {
+        for (int t = 24; t <= 65; ++t) {
+            shapeButton(t);
+            if (t != 65) NextInRow(38);
+        }
+        ImGui::TreePop();
     }
 
     Section("障碍物  Obstacles");
@@ -834,6 +858,8 @@ void Editor::Palette() {
     }
 
     Section("拐角  Bends");
+    if (brush_.tool == Tool::Bend) ImGui::SetNextItemOpen(true, ImGuiCond_Always);
+    if (!ImGui::TreeNode("bends and links 21-64, for hole borders")) return;
     for (int k = 21; k <= 64; ++k) {
         if (!IsBendKind(k)) continue;
         const std::string id = "k" + std::to_string(k);
@@ -851,6 +877,7 @@ void Editor::Palette() {
         }
         if (k != 64) NextInRow(32);
     }
+    ImGui::TreePop();
 }
 
 void Editor::Viewport() {
@@ -1126,12 +1153,45 @@ void Editor::Popups() {
             ImGui::EndListBox();
         }
         if (ImGui::Button(action) || enter) {
-            if (open ? Open(pathInput_) : Save(pathInput_)) ImGui::CloseCurrentPopup();
+            if (!open) {
+                if (Save(pathInput_)) ImGui::CloseCurrentPopup();
+            } else {
+                const std::string path = pathInput_;
+                ImGui::CloseCurrentPopup();
+                Confirm([this, path] { Open(path); });
+            }
         }
         ImGui::SameLine();
         if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     };
+    if (confirmPopup_) ImGui::OpenPopup("Unsaved changes");
+    confirmPopup_ = false;
+    if (ImGui::BeginPopupModal("Unsaved changes", nullptr, f)) {
+        ImGui::TextUnformatted(("The level " + (doc_->path().empty() ? std::string("(untitled)") : doc_->path()) +
+                                " has changes that are not saved.")
+                                   .c_str());
+        auto run = [this] {
+            auto action = std::move(pending_);
+            pending_ = nullptr;
+            if (action) action();
+        };
+        if (ImGui::Button("Save first") && Save()) {
+            ImGui::CloseCurrentPopup();
+            run();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Discard changes")) {
+            ImGui::CloseCurrentPopup();
+            run();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) {
+            pending_ = nullptr;
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
     pathPrompt("Open level", "Open", true);
     pathPrompt("Save level as", "Save", false);
     if (ImGui::BeginPopupModal("New level", nullptr, f)) {
@@ -1140,13 +1200,22 @@ void Editor::Popups() {
         ImGui::SetNextItemWidth(140);
         ImGui::SliderInt("rows", &newH_, 1, kMapRows);
         if (ImGui::Button("Create")) {
-            New(newW_, newH_);
             ImGui::CloseCurrentPopup();
+            Confirm([this] { New(newW_, newH_); });
         }
         ImGui::SameLine();
         if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
+}
+
+void Editor::Confirm(std::function<void()> action) {
+    if (!doc_->dirty()) {
+        action();
+        return;
+    }
+    pending_ = std::move(action);
+    confirmPopup_ = true;
 }
 
 bool Editor::Screenshot(const std::string& path) {

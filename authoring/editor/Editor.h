@@ -6,6 +6,7 @@
 //
 // Every action the widgets and keys take is a public function here, and the script runner calls
 // the same ones, so a scripted run exercises what a designer's clicks do.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,8 @@ private:
     bool WindowToBoard(engine::Vec2 pixel, engine::Vec2& board) const;
     void Say(std::string text);
     void LoadFonts();
+    // Runs `action` at once, or after the designer chose to save or discard unsaved changes.
+    void Confirm(std::function<void()> action);
 
     SDL_Window* window_;
     SDL_Renderer* sdl_;
@@ -132,7 +135,9 @@ private:
     int nextStep_ = 0;
 
     // Popups and their inputs.
-    bool openPopup_ = false, savePopup_ = false, newPopup_ = false;
+    bool openPopup_ = false, savePopup_ = false, newPopup_ = false, confirmPopup_ = false;
+    std::function<void()> pending_;
+    std::string windowTitle_;
     char pathInput_[512] = {};
     int newW_ = 5, newH_ = 6;
     int sizeW_ = 5, sizeH_ = 6, seconds_ = kNewLevelSeconds;
