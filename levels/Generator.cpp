@@ -6,6 +6,7 @@
 
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Shape/LevelConfigReader.h"
+#include "game/Shape/LevelConfigWriter.h"
 #include "levels/Check.h"
 
 namespace twl {
@@ -408,17 +409,9 @@ bool Layout(const Plan& p, Rng& rng, Board& b) {
     return true;
 }
 
-std::string Num(double v) {
-    v = std::round(v * 100) / 100;
-    if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    return s;
+json Pt(double x, double y, double z = 0) {
+    return json{{"x", DecimalText(x)}, {"y", DecimalText(y)}, {"z", DecimalText(z)}};
 }
-
-json Pt(double x, double y, double z = 0) { return json{{"x", Num(x)}, {"y", Num(y)}, {"z", Num(z)}}; }
 
 json BlockJson(const BlockSpec& s, int shape, int colour, int cover) {
     json j;

@@ -437,43 +437,49 @@ std::string DescribeMove(const Level& L, const Move& m) {
     return s;
 }
 
+std::string MoveScript(const Level& L, const State& s, const Move& m) {
+    std::string out;
+    char buf[96];
+    const uint8_t lp = s.pos[static_cast<size_t>(m.leader)];
+    // Press on a cell of the group that no gate shares (a gate's collider would take the touch).
+    Cell press{PX(lp), PY(lp)};
+    bool found = false;
+    for (int piece : GroupOf(s, m.leader)) {
+        const uint8_t pp = s.pos[static_cast<size_t>(piece)];
+        for (Cell o : L.pieces[static_cast<size_t>(piece)].offs) {
+            const int x = PX(pp) + o.x, y = PY(pp) + o.y;
+            if (L.inBoard(x, y) && !L.gate[static_cast<size_t>(L.idx(x, y))]) {
+                press = {x, y};
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    const int ox = press.x - m.path[0].x, oy = press.y - m.path[0].y;
+    std::snprintf(buf, sizeof buf, "down %d %d\n", press.x, press.y);
+    out += buf;
+    size_t i = 0;
+    while (i + 1 < m.path.size()) {
+        const int dx = m.path[i + 1].x - m.path[i].x, dy = m.path[i + 1].y - m.path[i].y;
+        size_t j = i + 1;
+        while (j + 1 < m.path.size() && m.path[j + 1].x - m.path[j].x == dx && m.path[j + 1].y - m.path[j].y == dy) ++j;
+        std::snprintf(buf, sizeof buf, "move %d %d %.1f\n", m.path[j].x + ox, m.path[j].y + oy, 0.1 * static_cast<double>(j - i));
+        out += buf;
+        i = j;
+    }
+    const int cells = static_cast<int>(m.path.size()) - 1;
+    const double total = DragSeconds(cells, !m.exits.empty(), m.exits, m.sides, L);
+    std::snprintf(buf, sizeof buf, "up\nframes %ld\n", std::lround(total * 60.0) - 2 - 6 * cells);
+    out += buf;
+    return out;
+}
+
 std::string ToScript(const Level& L, const std::vector<Move>& moves) {
     std::string out = "# Shortest solution: " + std::to_string(moves.size()) + " drags.\n";
     State s = L.start;
-    char buf[96];
     for (const Move& m : moves) {
-        const uint8_t lp = s.pos[static_cast<size_t>(m.leader)];
-        // Press on a cell of the group that no gate shares (a gate's collider would take the touch).
-        Cell press{PX(lp), PY(lp)};
-        bool found = false;
-        for (int piece : GroupOf(s, m.leader)) {
-            const uint8_t pp = s.pos[static_cast<size_t>(piece)];
-            for (Cell o : L.pieces[static_cast<size_t>(piece)].offs) {
-                const int x = PX(pp) + o.x, y = PY(pp) + o.y;
-                if (L.inBoard(x, y) && !L.gate[static_cast<size_t>(L.idx(x, y))]) {
-                    press = {x, y};
-                    found = true;
-                    break;
-                }
-            }
-            if (found) break;
-        }
-        const int ox = press.x - m.path[0].x, oy = press.y - m.path[0].y;
-        std::snprintf(buf, sizeof buf, "down %d %d\n", press.x, press.y);
-        out += buf;
-        size_t i = 0;
-        while (i + 1 < m.path.size()) {
-            const int dx = m.path[i + 1].x - m.path[i].x, dy = m.path[i + 1].y - m.path[i].y;
-            size_t j = i + 1;
-            while (j + 1 < m.path.size() && m.path[j + 1].x - m.path[j].x == dx && m.path[j + 1].y - m.path[j].y == dy) ++j;
-            std::snprintf(buf, sizeof buf, "move %d %d %.1f\n", m.path[j].x + ox, m.path[j].y + oy, 0.1 * static_cast<double>(j - i));
-            out += buf;
-            i = j;
-        }
-        const int cells = static_cast<int>(m.path.size()) - 1;
-        const double total = DragSeconds(cells, !m.exits.empty(), m.exits, m.sides, L);
-        std::snprintf(buf, sizeof buf, "up\nframes %ld\n", std::lround(total * 60.0) - 2 - 6 * cells);
-        out += buf;
+        out += MoveScript(L, s, m);
         s = Apply(L, s, m.leader, m.path.back().x, m.path.back().y);
     }
     return out;

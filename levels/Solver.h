@@ -42,5 +42,7 @@ std::string DescribeMove(const Level& L, const Move& m);
 // The solution as a tintway-sim script: press on a cell of the block, straight segments along
 // the path, release, wait for the exit to end.
 std::string ToScript(const Level& L, const std::vector<Move>& moves);
+// One drag of that script, from the state `before` it.
+std::string MoveScript(const Level& L, const State& before, const Move& m);
 
 }  // namespace twl

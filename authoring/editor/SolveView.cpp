@@ -1,0 +1,45 @@
+#include "authoring/editor/SolveView.h"
+
+#include <cstdio>
+
+#include "levels/Model.h"
+#include "levels/Solver.h"
+
+namespace authoring {
+
+SolveView SolveLevel(const LevelConfig& config, size_t maxStates) {
+    SolveView v;
+    twl::Level L;
+    std::string why;
+    if (!twl::BuildLevel(config, L, why)) {
+        v.solved = false;
+        v.why = "the solver cannot read this board: " + why;
+        return v;
+    }
+    twl::SolveOptions opt;
+    opt.maxStates = maxStates;
+    const twl::SolveResult r = twl::Solve(L, opt);
+    v.solved = r.solved;
+    v.decided = r.decided;
+    v.states = r.states;
+    v.seconds = r.seconds;
+    if (!r.solved) {
+        v.why = r.decided ? (r.why.empty() ? "no solution: every order of drags ends stuck" : r.why)
+                          : "undecided: the search gave up after " + std::to_string(r.states) + " states";
+        return v;
+    }
+    twl::State at = L.start;
+    for (const twl::Move& m : r.moves) {
+        SolveStep s;
+        for (const twl::Cell& c : m.path) s.path.push_back({c.x, c.y});
+        s.leaves = !m.exits.empty();
+        s.text = twl::DescribeMove(L, m);
+        s.script = twl::MoveScript(L, at, m);
+        if (std::sscanf(s.script.c_str(), "down %d %d", &s.press.x, &s.press.y) != 2) s.press = s.path.front();
+        v.steps.push_back(std::move(s));
+        at = twl::Apply(L, at, m.leader, m.path.back().x, m.path.back().y);
+    }
+    return v;
+}
+
+}  // namespace authoring
