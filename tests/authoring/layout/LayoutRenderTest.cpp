@@ -42,7 +42,8 @@ TEST_F(LayoutTest, PiecesAreDrawnOnTheirCells) {
     EXPECT_TRUE(Near(at(0.35f, 1.3f), red));
     EXPECT_TRUE(Near(at(2.35f, 1.3f), floor));
     EXPECT_TRUE(Near(at(1.35f, 0.3f), floor));
-    EXPECT_TRUE(Near(at(2.1f, 2.1f), camera->backgroundColor));  // a hole shows no floor
+    // A hole shows the wall tile the board fills it with (the middle of its art), not the floor.
+    EXPECT_TRUE(Near(at(2.0f, 2.1f), Color::FromBytes(53, 58, 79)));
     // The whole ring is in view.
     const engine::Vec3 low = camera->WorldToScreenPoint({-1.5f, -1.5f, 0}), high = camera->WorldToScreenPoint({3.5f, 3.5f, 0});
     EXPECT_GE(low.x, 0);
