@@ -38,9 +38,9 @@ constexpr float kThickness = 0.64f;  // rails and doors, across the frame
 constexpr float kCorner = 0.66f;
 constexpr float kCornerArtShift = (kCorner - kThickness) / 2;
 
-// Draw orders, as on the game's board: cells, gates, stones, the frame, doors and their marks,
+// Draw orders, as on the game's board: holes, cells, gates, stones, the frame, doors and their marks,
 // blocks (overlays above), cover shapes (overlays above), the guide's hand.
-constexpr int kOrderCell = 0, kOrderGate = 1, kOrderObstacle = 2, kOrderRing = 2, kOrderWall = 3, kOrderDoor = 4,
+constexpr int kOrderHole = -1, kOrderCell = 0, kOrderGate = 1, kOrderObstacle = 2, kOrderRing = 2, kOrderWall = 3, kOrderDoor = 4,
               kOrderDoorMark = 5, kOrderDoorTop = 6, kOrderHand = 40;
 struct Orders {
     int art, under, mid, badge, label;
@@ -88,6 +88,8 @@ Vec3 At(Vec2 p) { return {p.x, p.y, 0}; }
 
 void BuildTile(Object& root) {
     auto* tile = root.AddComponent<Tarrin>();
+    // Under the floor: a cell that is not walkable shows the wall tile the board fills holes with.
+    Picture(root, Art("walls/tile"), kOrderHole, Vec2{1, 1});
     Object* face = Child(root, "child");
     Picture(*face, Art("board/cell"), kOrderCell);
     tile->child = face;
@@ -97,7 +99,7 @@ void BuildTile(Object& root) {
 // stand out and the free positions still show.
 void BuildRing(Object& root) {
     auto* r = Picture(root, Art("walls/tile"), kOrderRing, Vec2{1, 1});
-    r->color = Color{1, 1, 1, 0.3f};
+    r->color = Color{1, 1, 1, 0.2f};
 }
 
 void BuildGate(Object& root, int kind) {

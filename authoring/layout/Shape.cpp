@@ -35,6 +35,13 @@ void Tint(const Ref<Object>& o, ColorType colour) {
     if (auto* r = RendererOf(o); r && i < table.size()) r->color = table[i];
 }
 
+// The cell of a coordinate, cut toward zero; a block dragged far off the board (or to a value that
+// is no number) gets a cell that no board has, never an overflow.
+int CellOf(float v) {
+    constexpr float kFar = 1e6f;
+    return std::fabs(v) < kFar ? static_cast<int>(std::trunc(v)) : -static_cast<int>(kFar);
+}
+
 // The board cells of `shape` from its world position (cut toward zero) and its catalogue kind,
 // in catalogue order; empty when the kind has no entry.
 std::vector<Vec2Int> CellsOf(const Shape& shape) {
@@ -42,7 +49,7 @@ std::vector<Vec2Int> CellsOf(const Shape& shape) {
     const BlockShapeMapQuib* entry = GameLevelConfigQuib::FindShape(static_cast<int>(shape.shapeType));
     if (!entry) return cells;
     const Vec3 p = shape.transform().position();
-    const Vec2Int anchor{Mathf::TruncToInt(p.x), Mathf::TruncToInt(p.y)};
+    const Vec2Int anchor{CellOf(p.x), CellOf(p.y)};
     for (Vec2Int d : entry->lisPos) cells.push_back({anchor.x + d.x, anchor.y + d.y});
     return cells;
 }

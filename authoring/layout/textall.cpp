@@ -1,5 +1,6 @@
 #include "authoring/layout/textall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -56,6 +57,13 @@ Side SideOf(int kind) {
 }
 
 float trunc(float v) { return std::trunc(v); }
+
+// The cell of a coordinate, cut toward zero; a piece dragged far off the board (or to a value that
+// is no number) gets a cell that no board has, never an overflow.
+int CellOf(float v) {
+    constexpr float kFar = 1e6f;
+    return std::fabs(v) < kFar ? static_cast<int>(std::trunc(v)) : -static_cast<int>(kFar);
+}
 
 // Where a bend or link of kinds 37-64 stands from its brush cell (its piece's middle).
 Vec2 BendOffset(int kind) {
@@ -288,19 +296,19 @@ void wall::ReflushPoint() {
         const bool upright = side == Side::Left || side == Side::Right;
         int line = 0;
         switch (side) {
-            case Side::Left: line = static_cast<int>(trunc(p.x + 1)); break;
-            case Side::Right: line = static_cast<int>(trunc(p.x)); break;
-            case Side::Up: line = static_cast<int>(trunc(p.y)); break;
-            default: line = static_cast<int>(trunc(p.y + 1)); break;
+            case Side::Left: line = CellOf(p.x + 1); break;
+            case Side::Right: line = CellOf(p.x); break;
+            case Side::Up: line = CellOf(p.y); break;
+            default: line = CellOf(p.y + 1); break;
         }
         const float q = upright ? p.y : p.x;
         // Doors longer than three cells have no middle rule: they are listed from cell 0.
-        const int first = n == 3 ? static_cast<int>(trunc(q - 1)) : n == 2 ? static_cast<int>(trunc(q - 0.5f))
-                          : n == 1 ? static_cast<int>(trunc(q)) : 0;
+        const int first = n == 3 ? CellOf(q - 1) : n == 2 ? CellOf(q - 0.5f) : n == 1 ? CellOf(q) : 0;
         Transform* parent = transform().parent();
         const textall* all = parent ? parent->gameObject().GetComponent<textall>() : nullptr;
         Object* map = all && all->uMap ? all->uMap.get() : FindObject("Map");
-        for (int k = 0; k < n; ++k) {
+        // No side of the map has more tiles than a column.
+        for (int k = 0; k < std::min(n, kMapRows); ++k) {
             const int run = first + k;
             const std::string cell = upright ? fmt::format("{}-{}", line, run) : fmt::format("{}-{}", run, line);
             Transform* tile = map ? map->transform().Find(cell) : nullptr;

@@ -258,8 +258,8 @@ TEST_F(GluedGroup, ChildrenJoinTheChildrenAfterThem) {
     EXPECT_EQ(joint->transform().localPosition(), Vec3(0, 0.5f, 0));
     EXPECT_TRUE(ShownJoints(*above).empty());
 
-    // Moved apart, the joints go.
-    above->transform().setPosition({5, 0, 0});
+    // Moved apart (here far off the board), the joints go.
+    above->transform().setPosition({1e30f, 0, 0});
     Refresh();
     EXPECT_TRUE(ShownJoints(*right).empty());
     // Unglued, the group's parts hide.

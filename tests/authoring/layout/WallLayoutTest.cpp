@@ -126,6 +126,14 @@ TEST_F(LayoutTest, APieceReadsItsLengthFromItsName) {
     door->ReflishDoorPoint = true;
     door->OnValidate();
     EXPECT_TRUE(door->openPoint.empty());
+    // Nor does a length no board has, or a door dragged far off.
+    for (const char* name : {"door-left_2000000000", "door-left_99999999999", "door-left_3x"}) {
+        door->gameObject().setName(name);
+        door->transform().setLocalPosition({1e30f, -1e30f, 0});
+        door->ReflishDoorPoint = true;
+        door->OnValidate();
+        EXPECT_TRUE(door->openPoint.empty()) << name;
+    }
 }
 
 TEST_F(LayoutTest, SideWallsAndBendsStandWhereTheirKindSays) {
