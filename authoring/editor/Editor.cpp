@@ -203,12 +203,19 @@ void Editor::LoadFonts() {
     ImVector<ImWchar> ranges;
     b.BuildRanges(&ranges);
     glyphRanges_.assign(ranges.begin(), ranges.end());
+    // On a HiDPI output the glyphs are rasterised at the output's pixels and drawn back at points.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    const float scale = ww > 0 && ow > ww ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+    io.FontGlobalScale = 1.0f / scale;
     ImFontConfig cfg;
     cfg.FontNo = f.index;
     cfg.OversampleH = 1;  // CJK at this size reads well without; keeps the atlas small
     cfg.PixelSnapH = true;
-    if (!io.Fonts->AddFontFromFileTTF(f.path.c_str(), kFontSize, &cfg, glyphRanges_.data())) {
+    if (!io.Fonts->AddFontFromFileTTF(f.path.c_str(), kFontSize * scale, &cfg, glyphRanges_.data())) {
         engine::Log::Warning("editor font {} could not be loaded: ImGui's own", f.path);
+        io.FontGlobalScale = 1;
         io.Fonts->AddFontDefault();
     }
 }
@@ -515,6 +522,8 @@ void Editor::HandleEvent(const SDL_Event& e) {
 
 void Editor::Key(int sym, unsigned mods) {
     const bool ctrl = (mods & KMOD_CTRL) != 0, shift = (mods & KMOD_SHIFT) != 0;
+    // A field being typed in keeps its own undo and redo.
+    if (ctrl && ImGui::GetIO().WantTextInput && (sym == SDLK_z || sym == SDLK_y)) return;
     if (ctrl) {
         if (sym == SDLK_z && shift) Redo();
         else if (sym == SDLK_z) Undo();
