@@ -511,6 +511,7 @@ void Editor::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        drawnRevision_ = ~0u;
         renderer_->OnTargetsReset();
         if (viewTex_) SDL_DestroyTexture(viewTex_);
         viewTex_ = nullptr;
@@ -555,7 +556,7 @@ void Editor::Key(int sym, unsigned mods) {
 
 // ---- the frame ----
 
-void Editor::Frame(float dt) {
+void Editor::Frame(float dt, bool draw) {
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     mousePressed_[0] = mousePressed_[1] = mousePressed_[2] = false;
@@ -575,6 +576,7 @@ void Editor::Frame(float dt) {
     ImGui::Render();
 
     if (play_) play_->Frame();
+    if (!draw) return;
     DrawBoard();
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 24, 26, 31, 255);
@@ -582,30 +584,27 @@ void Editor::Frame(float dt) {
     backend_->Render(ImGui::GetDrawData());
 }
 
-void Editor::DrawBoard() {
-    if (viewW_ <= 0 || viewH_ <= 0) return;
+void Editor::EnsureViewport() {
     int tw = 0, th = 0;
     if (viewTex_) SDL_QueryTexture(viewTex_, nullptr, nullptr, &tw, &th);
-    if (!viewTex_ || tw != viewW_ || th != viewH_) {
-        if (viewTex_) SDL_DestroyTexture(viewTex_);
-        viewTex_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewW_, viewH_);
-        if (!viewTex_) {
-            engine::Log::Error("viewport texture {} x {}: {}", viewW_, viewH_, SDL_GetError());
-            return;
-        }
-    }
+    if (viewTex_ && tw == viewW_ && th == viewH_) return;
+    if (viewTex_) SDL_DestroyTexture(viewTex_);
+    viewTex_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewW_, viewH_);
+    drawnRevision_ = ~0u;
+    if (!viewTex_) engine::Log::Error("viewport texture {} x {}: {}", viewW_, viewH_, SDL_GetError());
+}
+
+void Editor::DrawBoard() {
+    // The layout scene is still between edits: drawn again only when it changed. A game in play
+    // moves every frame.
+    if (!viewTex_ || (!play_ && drawnRevision_ == doc_->revision())) return;
     SDL_SetRenderTarget(sdl_, viewTex_);
     if (play_) {
-        play_->Resize(viewW_, viewH_);
         play_->Render(*renderer_);
+        drawnRevision_ = ~0u;
     } else {
-        {
-            // The camera frames the board for the viewport's shape before it is drawn.
-            engine::Scene::Use use(doc_->scene());
-            engine::Screen::SetSize(viewW_, viewH_);
-            FrameLayoutCamera(doc_->layout());
-        }
         renderer_->Render(doc_->scene());
+        drawnRevision_ = doc_->revision();
     }
     SDL_SetRenderTarget(sdl_, nullptr);
 }
@@ -898,6 +897,18 @@ void Editor::Viewport() {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     viewMin_ = {min.x, min.y};
     viewSize_ = {avail.x, avail.y};
+    EnsureViewport();
+    // The camera frames the board for the viewport's shape: the pointer's mapping needs it in
+    // every frame, drawn or not.
+    if (play_) {
+        play_->Resize(viewW_, viewH_);
+    } else {
+        engine::Scene::Use use(doc_->scene());
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        engine::Screen::SetSize(viewW_, viewH_);
+        FrameLayoutCamera(doc_->layout());
+        if (w != viewW_ || h != viewH_) drawnRevision_ = ~0u;
+    }
     if (viewTex_) ImGui::Image(static_cast<ImTextureID>(viewTex_), avail);
     else ImGui::Dummy(avail);
     viewHovered_ = ImGui::IsItemHovered();

@@ -43,8 +43,9 @@ public:
 
     LevelDocument& doc() { return *doc_; }
 
-    // One frame: reads the pending events, lays out the UI, draws it (not presented).
-    void Frame(float dt);
+    // One frame: reads the pending events, lays out the UI, draws it (not presented). A scripted
+    // run leaves out the drawing of frames nobody looks at (`draw` false): what happens is the same.
+    void Frame(float dt, bool draw = true);
     bool quitRequested() const { return quit_; }
     // The window's pixels of the last frame as a PNG.
     bool Screenshot(const std::string& path);
@@ -98,6 +99,7 @@ private:
     void StatusBar();
     void Popups();
     void DrawBoard();
+    void EnsureViewport();
     bool WindowToBoard(engine::Vec2 pixel, engine::Vec2& board) const;
     void Say(std::string text);
     void LoadFonts();
@@ -120,6 +122,7 @@ private:
     // The viewport: its texture and where the last frame showed it (window points).
     SDL_Texture* viewTex_ = nullptr;
     int viewW_ = 0, viewH_ = 0;
+    unsigned drawnRevision_ = ~0u;  // the document's revision the viewport texture shows
     engine::Vec2 viewMin_{}, viewSize_{};
     float pixelScale_ = 1;
     bool viewHovered_ = false;

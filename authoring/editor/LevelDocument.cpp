@@ -154,6 +154,7 @@ void LevelDocument::Flush() {
     // Destroys wait for the end of a frame; an empty frame carries them out, so what follows an
     // edit (the checks, the next hit test) sees the board as it now is.
     scene_->Tick(0);
+    ++revision_;
 }
 
 void LevelDocument::Recheck() { checks_ = BoardChecks(Export()); }

@@ -46,6 +46,8 @@ public:
     bool Open(const std::string& path, std::string& why);
     bool Save(const std::string& path, std::string& why);
     const std::string& path() const { return path_; }
+    // Grows whenever the layout scene may have changed: a view drawn at one revision stays right.
+    unsigned revision() const { return revision_; }
     bool dirty() const { return dirty_; }
 
     // ---- edits ----
@@ -124,6 +126,7 @@ private:
     LevelExtras extras_;
     std::string path_;
     bool dirty_ = false;
+    unsigned revision_ = 0;
     engine::Ref<engine::Object> selection_;
     std::vector<Snapshot> undo_, redo_;
     std::vector<std::string> checks_;

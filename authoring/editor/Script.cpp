@@ -170,7 +170,8 @@ bool ParseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
 
 int RunScript(Editor& editor, const std::vector<ScriptCommand>& commands, const std::string& outDir, std::string& error) {
     constexpr float kDt = 1.0f / 60.0f;
-    auto frame = [&] { editor.Frame(kDt); };
+    // Only a screenshot looks at the pixels; the other frames skip the drawing.
+    auto frame = [&] { editor.Frame(kDt, false); };
     auto outPath = [&](const std::string& p) {
         if (outDir.empty() || std::filesystem::path(p).is_absolute()) return p;
         return (std::filesystem::path(outDir) / p).string();
@@ -191,7 +192,7 @@ int RunScript(Editor& editor, const std::vector<ScriptCommand>& commands, const 
         else if (k == "open") ok = editor.Open(c.rest);
         else if (k == "save") ok = editor.Save(c.rest.empty() ? std::string() : outPath(c.rest));
         else if (k == "screenshot") {
-            frame();
+            editor.Frame(kDt, true);
             ok = editor.Screenshot(outPath(c.rest));
         } else if (k == "brush") {
             Brush b = editor.brush();

@@ -2,6 +2,7 @@
 // driver with fixed 1/60 s frames.
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -157,20 +158,20 @@ int main(int argc, char** argv) {
             rc = authoring::RunScript(editor, commands, out, error);
             if (rc != 0) std::cerr << error << "\n";
         } else if (!scripted) {
-            // 60 frames a second: vsync holds the loop back, else it waits out the rest of the frame.
+            // 60 frames a second: vsync holds the loop back; where it does not (no vsync, or a
+            // driver that reports it and returns at once) the rest of the frame is waited out.
             constexpr double kFrame = 1.0 / 60.0;
-            Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            if (!vsync) engine::Log::Info("editor: no vsync; frames are paced to 60 a second");
             while (!editor.quitRequested()) {
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const double dt = static_cast<double>(now - last) / freq;
                 last = now;
                 editor.Frame(static_cast<float>(std::min(dt, 0.1)));
                 SDL_RenderPresent(renderer.get());
-                if (!vsync) {
-                    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                    if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
-                }
+                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+                if (spent < kFrame - 0.001) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
             }
         }
     }
