@@ -1048,13 +1048,18 @@ void Editor::Inspector() {
     ImGui::Text("%s  %s", PieceKindName(p.kind), o->name().c_str());
     ImGui::TextDisabled("at (%.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y));
 
+    // A change may remake the piece (a new kind) or load the records back (a refused value): the
+    // table's fields then point at what is gone, so the rest waits for the next frame.
+    bool changed = false;
     for (const ComponentFields& c : FieldsOf(*o)) {
+        if (changed) break;
         if (!ImGui::CollapsingHeader(c.component.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
         ImGui::PushID(c.component.c_str());
         if (ImGui::BeginTable("fields", 2, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {
             ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 0.58f);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.42f);
             for (const Field& f : c.fields) {
+                if (changed) break;
                 ImGui::TableNextRow();
                 ImGui::TableNextColumn();
                 ImGui::AlignTextToFramePadding();
@@ -1065,6 +1070,8 @@ void Editor::Inspector() {
                 ImGui::BeginDisabled(f.readOnly);
                 std::string why;
                 auto change = [&](auto&& write) {
+                    if (changed) return;
+                    changed = true;
                     if (!doc_->ChangeField(c, f, [&] { write(); return true; }, why)) Say(why);
                     else Say(f.name + " changed");
                 };
