@@ -285,7 +285,7 @@ void Editor::SetBrush(const Brush& b) {
     brush_ = b;
     // What a click does now, in the status bar.
     switch (b.tool) {
-    case Tool::Select: Say("click a piece to inspect it; R turns it, Delete removes it"); break;
+    case Tool::Select: Say("click a piece to inspect it, drag it to move it; R turns it, Delete removes it"); break;
     case Tool::Erase: Say("click a piece to remove it"); break;
     case Tool::Cell: Say("click or drag over cells"); break;
     case Tool::Wall: Say("click the frame to wall it again (doors under it go)"); break;
@@ -315,6 +315,14 @@ bool Editor::RemoveAt(Vec2Int at) {
     const bool ok = doc_->RemoveAt(at, m);
     if (ok) solve_.reset();
     Say(m);
+    return ok;
+}
+
+bool Editor::MoveSelection(Vec2Int delta) {
+    std::string m;
+    const bool ok = doc_->MoveSelected(delta, m);
+    if (ok) solve_.reset();
+    if (!m.empty()) Say(m);
     return ok;
 }
 
@@ -970,12 +978,27 @@ void Editor::Viewport() {
             cellRect(c, Rgb(255, 255, 255, 200), 2);
         }
     }
-    if (doc_->selection())
-        for (Vec2Int c : doc_->selected().cells) cellRect(c, Rgb(255, 214, 92), 3);
+    if (doc_->selection()) {
+        const LevelDocument::Piece sel = doc_->selected();
+        for (Vec2Int c : sel.cells) cellRect(c, Rgb(255, 214, 92), 3);
+        // Where a drag with the select tool would put it.
+        if (dragFrom_ && hover_ && *hover_ != *dragFrom_ && ImGui::IsMouseDown(0))
+            for (Vec2Int c : sel.cells)
+                cellRect({c.x + hover_->x - dragFrom_->x, c.y + hover_->y - dragFrom_->y}, Rgb(255, 214, 92, 90), 0, true);
+    }
 
     // Clicks: left uses the brush (a drag keeps painting cells), right removes.
+    if (dragFrom_ && ImGui::IsMouseReleased(0)) {
+        if (hover_ && *hover_ != *dragFrom_) MoveSelection({hover_->x - dragFrom_->x, hover_->y - dragFrom_->y});
+        dragFrom_.reset();
+    }
     if (viewHovered_ && hover_) {
-        if (ImGui::IsMouseClicked(0)) Place(*hover_);
+        if (ImGui::IsMouseClicked(0)) {
+            Place(*hover_);
+            // The select tool's press on a piece can drag it to another cell.
+            const PieceKind k = doc_->selected().kind;
+            if (brush_.tool == Tool::Select && k != PieceKind::None && k != PieceKind::Tile) dragFrom_ = *hover_;
+        }
         else if (ImGui::IsMouseDown(0) && brush_.tool == Tool::Cell && brush_.cell >= 0 &&
                  ImGui::IsMouseDragging(0, 2.0f)) {
             const LevelDocument::Piece p = doc_->PieceAt(*hover_);

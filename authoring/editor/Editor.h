@@ -61,6 +61,7 @@ public:
     bool Place(engine::Vec2Int at);  // the brush at a cell or ring position
     bool SelectAt(engine::Vec2Int at);
     bool RemoveAt(engine::Vec2Int at);
+    bool MoveSelection(engine::Vec2Int delta);
     bool RemoveSelection();
     bool Rotate();                   // R: the selection with the select tool, else the brush
     bool SetField(const std::string& name, const std::string& value);
@@ -127,6 +128,7 @@ private:
     float pixelScale_ = 1;
     bool viewHovered_ = false;
     std::optional<engine::Vec2Int> hover_;
+    std::optional<engine::Vec2Int> dragFrom_;  // the select tool's press on a piece
 
     // The pointer as the events gave it (scripted runs feed ImGui from it).
     engine::Vec2 mouse_{-1, -1};

@@ -728,6 +728,65 @@ bool LevelDocument::RotateSelected(std::string& message) {
     return false;
 }
 
+bool LevelDocument::MoveSelected(Vec2Int delta, std::string& message) {
+    engine::Scene::Use use(*scene_);
+    const Piece p = selected();
+    Object* o = p.object;
+    if (delta.x == 0 && delta.y == 0) return false;
+    const int W = width(), H = height();
+    switch (p.kind) {
+    case PieceKind::Block:
+    case PieceKind::Obstacle:
+    case PieceKind::Gate:
+    case PieceKind::Bend:
+    case PieceKind::Guide: {
+        for (Vec2Int c : p.cells) {
+            const Vec2Int n{c.x + delta.x, c.y + delta.y};
+            const bool inside = n.x >= 0 && n.y >= 0 && n.x < W && n.y < H;
+            // Bends border holes and the frame, so they may stand on the ring too.
+            const bool onRing = p.kind == PieceKind::Bend && n.x >= -1 && n.y >= -1 && n.x <= W && n.y <= H;
+            if (!inside && !onRing) {
+                message = std::string("the ") + PieceKindName(p.kind) + " would leave the board";
+                return false;
+            }
+        }
+        Begin();
+        Vec3 at = o->transform().localPosition();
+        at.x += static_cast<float>(delta.x);
+        at.y += static_cast<float>(delta.y);
+        o->transform().setLocalPosition(at);
+        for (ComponentFields& c : FieldsOf(*o)) c.validate();
+        break;
+    }
+    case PieceKind::Door: {
+        const Side side = SideOfKind(p.wallKind);
+        const bool vertical = side == Side::Left || side == Side::Right;
+        const int n = SideLength(side, W, H);
+        const int first = vertical ? p.cells.front().y : p.cells.front().x;
+        const int to = std::clamp(first + (vertical ? delta.y : delta.x), 0, n - p.length);
+        if (to == first) {
+            message = "a door slides along its side";
+            return false;
+        }
+        Begin();
+        Vec3 at = o->transform().localPosition();
+        (vertical ? at.y : at.x) += static_cast<float>(to - first);
+        o->transform().setLocalPosition(at);
+        auto* w = o->GetComponent<wall>();
+        w->ReflishDoorPoint = true;
+        w->OnValidate();
+        Recut(side, o);
+        break;
+    }
+    default:
+        message = std::string("a ") + PieceKindName(p.kind) + " stays where it is";
+        return false;
+    }
+    message = std::string("moved ") + PieceKindName(p.kind);
+    Commit();
+    return true;
+}
+
 bool LevelDocument::Resize(int w, int h, std::string& why) {
     if (w < 1 || w > kMapColumns || h < 1 || h > kMapRows) {
         why = "a board is 1..9 columns by 1..12 rows";

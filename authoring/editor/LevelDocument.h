@@ -59,6 +59,9 @@ public:
     bool RemoveSelected(std::string& message);
     // R on the selection: a door to the next side, an obstacle or bend to its next kind.
     bool RotateSelected(std::string& message);
+    // Drags the selection by whole cells: pieces on the board stay on it, a door slides along its
+    // side (the side's walls laid again around it).
+    bool MoveSelected(engine::Vec2Int delta, std::string& message);
     bool Resize(int w, int h, std::string& why);
     bool SetSeconds(int seconds);
     // Writes an inspector field of the selection (the component's change notice follows).

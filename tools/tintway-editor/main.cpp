@@ -30,8 +30,8 @@ std::string Summary() {
     return std::string(
                "The Tintway level editor.\n"
                "  [PATH] [--script FILE [--out DIR]] [--width W] [--height H]\n"
-               "PATH opens a level file at start. Mouse: left places with the brush (or selects with the\n"
-               "select tool), right removes. Keys: Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+S save,\n"
+               "PATH opens a level file at start. Mouse: left places with the brush (the select tool selects\n"
+               "and drags pieces), right removes. Keys: Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+S save,\n"
                "Ctrl+O open, Ctrl+N new, Delete removes the selection, R rotates the brush or the selected\n"
                "piece, Escape back to the select tool (or out of play).\n"
                "With --script the editor runs headless and takes its input from FILE; save and screenshot\n"

@@ -155,4 +155,24 @@ TEST_F(Doc, InspectorFieldsAreWrittenByNameAndAKindChangeRemakesThePiece) {
     EXPECT_EQ(doc.selected().wallKind, 17);
 }
 
+TEST_F(Doc, DraggedPiecesStayOnTheBoardAndADoorSlidesAlongItsSide) {
+    ASSERT_TRUE(doc.Apply(Door(Side::Up, 2, 3), {0, 5}, message)) << message;
+    ASSERT_TRUE(doc.MoveSelected({5, -2}, message)) << message;  // along the side only, kept on it
+    EXPECT_EQ(SideOf(doc.Export(), "up"), (std::vector<std::string>{"wall-up_2", "door-up_2 c3"}));
+    for (const CWallData& w : doc.Export().wallDatas)
+        if (w.ObjName == "door-up_2") {
+            ASSERT_EQ(w.DoorPoint.size(), 2u);
+            EXPECT_EQ(*w.DoorPoint[0].XInt(), 2) << "its cells follow it";
+        }
+    ASSERT_TRUE(doc.Apply(Block(3, 3), {3, 3}, message)) << message;  // two cells tall
+    EXPECT_FALSE(doc.MoveSelected({0, 1}, message)) << "its top cell would leave the board";
+    EXPECT_EQ(message, "the block would leave the board");
+    ASSERT_TRUE(doc.MoveSelected({-2, -3}, message)) << message;
+    const LevelConfig cfg = doc.Export();
+    ASSERT_EQ(cfg.shapeDatas.size(), 1u);
+    EXPECT_EQ(*cfg.shapeDatas[0].point.X(), 1.0f);
+    EXPECT_EQ(*cfg.shapeDatas[0].point.Y(), 0.0f);
+    Passes();
+}
+
 }  // namespace
