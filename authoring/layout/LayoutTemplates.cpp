@@ -20,12 +20,19 @@
 #include "engine/resources/Resources.h"
 #include "game/Base/GameEnums.h"
 #include "game/Config/GameLevelConfigQuib.h"
+#include "game/Templates/TemplateKit.h"
 
 using namespace engine;
 
 namespace authoring {
 
 namespace {
+
+using kit::Art;
+using kit::At;
+using kit::Child;
+using kit::Picture;
+using kit::Label;
 
 constexpr int kColours = 13;
 constexpr int kMaxWallLength = 12;
@@ -54,35 +61,10 @@ constexpr float kRopeThickness = 0.16f;
 
 const Color kWallColour = Color::FromBytes(40, 44, 62);  // the frame's navy
 
-SpritePtr Art(const std::string& path) { return Sprite::Load("sprites/" + path); }
 
-Object* Child(Object& parent, const std::string& name, Vec3 local = {}, float rotation = 0) {
-    Object* o = NewObject(name, &parent.transform());
-    o->transform().setLocalPosition(local);
-    o->transform().setLocalRotation(rotation);
-    return o;
-}
 
-SpriteRenderer* Picture(Object& o, SpritePtr sprite, int order, std::optional<Vec2> size = std::nullopt) {
-    auto* r = o.AddComponent<SpriteRenderer>();
-    r->sprite = std::move(sprite);
-    r->sortingOrder = order;
-    r->drawSize = size;
-    return r;
-}
 
-// Counts: white bold digits with a dark outline, readable on every colour.
-WorldText* Label(Object& o, int order, float fontSize) {
-    auto* t = o.AddComponent<WorldText>();
-    t->sortingOrder = order;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->outline = true;
-    t->outlineWidth = 0.12f;
-    return t;
-}
 
-Vec3 At(Vec2 p) { return {p.x, p.y, 0}; }
 
 // ---- cells, ring, gates, obstacles, guide ----
 

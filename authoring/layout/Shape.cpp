@@ -8,6 +8,7 @@
 #include "engine/render/WorldText.h"
 #include "game/Base/CountLabel.h"
 #include "game/Config/GameLevelConfigQuib.h"
+#include "game/Templates/TemplateKit.h"
 
 using namespace engine;
 
@@ -15,19 +16,12 @@ namespace authoring {
 
 namespace {
 
+using kit::SetText;
+using kit::RendererOf;
+
 constexpr float kStackedScale = 0.8f;  // the block carried inside another is drawn this much smaller
 constexpr int kRopeParts = 6;
 
-void SetText(const Ref<Object>& o, const std::string& text) {
-    if (!o) return;
-    if (auto* t = o->GetComponent<WorldText>()) t->text = text;
-}
-
-SpriteRenderer* RendererOf(const Ref<Object>& o) {
-    if (!o) return nullptr;
-    if (auto* r = o->GetComponent<SpriteRenderer>()) return r;
-    return o->GetComponentInChildren<SpriteRenderer>(true);
-}
 
 void Tint(const Ref<Object>& o, ColorType colour) {
     const auto& table = Shape::wallColors();

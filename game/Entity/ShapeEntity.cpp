@@ -13,25 +13,19 @@
 #include "game/Entity/LevelsEntity.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/MapMgr.h"
+#include "game/Templates/TemplateKit.h"
 
 using namespace engine;
 
 namespace {
 
+using kit::SetText;
+using kit::RendererOf;
+
 void Show(const Ref<Object>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-void SetText(const Ref<Object>& o, const std::string& text) {
-    if (!o) return;
-    if (auto* t = o->GetComponent<WorldText>()) t->text = text;
-}
-
-SpriteRenderer* RendererOf(const Ref<Object>& o) {
-    if (!o) return nullptr;
-    if (auto* r = o->GetComponent<SpriteRenderer>()) return r;
-    return o->GetComponentInChildren<SpriteRenderer>(true);
-}
 
 // The board's tint table; without a level manager (tools, tests) the table it starts with.
 Color Tint(int colour) {

@@ -21,10 +21,16 @@
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Entity/ShapeEntity.h"
 #include "game/Templates/GameMaterials.h"
+#include "game/Templates/TemplateKit.h"
 
 using namespace engine;
 
 namespace {
+
+using kit::At;
+using kit::Child;
+using kit::Picture;
+using kit::Label;
 
 constexpr int kRopeParts = 6;
 constexpr int kConnectorsPerCell = 4;  // one per side: enough for any neighbour layout
@@ -214,32 +220,8 @@ std::shared_ptr<ShapeLayout> MakeLayout(int id, const BlockShapeMapQuib& entry) 
     return L;
 }
 
-Vec3 At(Vec2 p) { return {p.x, p.y, 0}; }
 
-Object* Child(Object& parent, std::string name, Vec3 local = {}) {
-    Object* o = NewObject(std::move(name), &parent.transform());
-    o->transform().setLocalPosition(local);
-    return o;
-}
 
-SpriteRenderer* Picture(Object& o, SpritePtr sprite, int order, std::optional<Vec2> size = std::nullopt) {
-    auto* r = o.AddComponent<SpriteRenderer>();
-    r->sprite = std::move(sprite);
-    r->sortingOrder = order;
-    r->drawSize = size;
-    return r;
-}
-
-// Counts are white bold digits with a dark outline, readable on every block colour.
-WorldText* Label(Object& o, int order, float fontSize) {
-    auto* t = o.AddComponent<WorldText>();
-    t->sortingOrder = order;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->outline = true;
-    t->outlineWidth = 0.12f;
-    return t;
-}
 
 void Build(Object& root, ShapeLayout& L) {
     LoadSprites(L);

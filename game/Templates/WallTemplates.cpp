@@ -14,10 +14,13 @@
 #include "game/Entity/WallEntity.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Templates/GameMaterials.h"
+#include "game/Templates/TemplateKit.h"
 
 using namespace engine;
 
 namespace {
+
+using kit::Art;
 
 constexpr float kThickness = 0.64f;  // side walls and doors, across the frame
 constexpr float kCorner = 0.66f;  // the corner's body; its picture is as thick as the rails
@@ -49,7 +52,6 @@ constexpr Side kLeft{"left", 90, true};
 constexpr Side kRight{"right", -90, false};
 constexpr Side kSides[] = {kUp, kDown, kLeft, kRight};
 
-SpritePtr Art(const std::string& path) { return Sprite::Load("sprites/" + path); }
 
 Object& Child(Object& parent, const char* name, Vec3 localPos = {}, float localRotation = 0) {
     Object* o = parent.scene().CreateObject(name, &parent.transform());
