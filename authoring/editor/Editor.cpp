@@ -14,6 +14,7 @@
 #include "authoring/editor/PlaySession.h"
 #include "authoring/layout/Shape.h"
 #include "authoring/layout/mapchild.h"
+#include "authoring/layout/textall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -981,6 +982,13 @@ void Editor::Viewport() {
     if (doc_->selection()) {
         const LevelDocument::Piece sel = doc_->selected();
         for (Vec2Int c : sel.cells) cellRect(c, Rgb(255, 214, 92), 3);
+        // A door's cells: where a block must stand to leave through it.
+        if (auto* w = sel.kind == PieceKind::Door ? sel.object->GetComponent<wall>() : nullptr)
+            for (const auto& tile : w->openPoint)
+                if (tile) {
+                    const engine::Vec3 at = tile->transform().localPosition();
+                    cellRect({static_cast<int>(std::nearbyint(at.x)), static_cast<int>(std::nearbyint(at.y))}, Rgb(255, 214, 92, 60), 0, true);
+                }
         // Where a drag with the select tool would put it.
         if (dragFrom_ && hover_ && *hover_ != *dragFrom_ && ImGui::IsMouseDown(0))
             for (Vec2Int c : sel.cells)
