@@ -573,6 +573,12 @@ bool LevelDocument::Apply(const Brush& b, Vec2Int at, std::string& message) {
         std::vector<Vec2Int> cells;
         if (entry)
             for (Vec2Int d : entry->lisPos) cells.push_back({at.x + d.x, at.y + d.y});
+        for (Vec2Int c : cells)
+            if (c.x < 0 || c.y < 0 || c.x >= W || c.y >= H) {
+                Cancel();
+                message = std::string("the ") + (block ? "block" : "obstacle") + " does not fit on the board there";
+                return false;
+            }
         // A new piece takes the place of what it lands on (covers only of covers).
         RemoveOverlapping(cells, block && b.kind > kLastBlockShape);
         Flush();

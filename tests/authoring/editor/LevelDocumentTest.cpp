@@ -164,7 +164,9 @@ TEST_F(Doc, DraggedPiecesStayOnTheBoardAndADoorSlidesAlongItsSide) {
             ASSERT_EQ(w.DoorPoint.size(), 2u);
             EXPECT_EQ(*w.DoorPoint[0].XInt(), 2) << "its cells follow it";
         }
-    ASSERT_TRUE(doc.Apply(Block(3, 3), {3, 3}, message)) << message;  // two cells tall
+    EXPECT_FALSE(doc.Apply(Block(3, 3), {3, 4}, message)) << "two cells tall: no room on the top row";
+    EXPECT_EQ(message, "the block does not fit on the board there");
+    ASSERT_TRUE(doc.Apply(Block(3, 3), {3, 3}, message)) << message;
     EXPECT_FALSE(doc.MoveSelected({0, 1}, message)) << "its top cell would leave the board";
     EXPECT_EQ(message, "the block would leave the board");
     ASSERT_TRUE(doc.MoveSelected({-2, -3}, message)) << message;
