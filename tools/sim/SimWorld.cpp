@@ -299,8 +299,8 @@ std::string SimWorld::Dump() const {
         }
         if (const GameConfig* gc = GameConfig::Instance()) {
             const PreferenceStore& prefs = Prefs::Current();
-            const std::string& head = GameConfig::qianzhui;
-            auto name = [&head](const std::string& key) {
+            auto name = [](const std::string& key) {
+                const std::string& head = GameConfig::qianzhui;
                 return key.compare(0, head.size(), head) == 0 ? key.substr(head.size()) : key;
             };
             for (const PrefInt* p : {&gc->Gamefirstgame, &gc->Gamefaillevel, &gc->GamefaillevelCount, &gc->GameLevelID,
@@ -312,7 +312,7 @@ std::string SimWorld::Dump() const {
                 if (prefs.HasKey(p->key())) profile[name(p->key())] = prefs.GetInt(p->key());
             for (const PrefText* p : {&gc->GamestoredTimeKey, &gc->GameADGoldDay})
                 if (prefs.HasKey(p->key())) profile[name(p->key())] = prefs.GetString(p->key());
-            for (const std::string& key : {head + GameMgr::gamelanguage, std::string(GameConfig::kConsentKey)})
+            for (const std::string& key : {GameConfig::qianzhui + GameMgr::gamelanguage, std::string(GameConfig::kConsentKey)})
                 if (prefs.HasKey(key)) profile[name(key)] = prefs.GetInt(key);
         }
         j["screens"] = std::move(screens);
