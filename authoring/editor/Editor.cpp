@@ -504,10 +504,18 @@ void Editor::HandleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     switch (e.type) {
     case SDL_QUIT: Confirm([this] { quit_ = true; }); break;
-    case SDL_MOUSEMOTION: mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}; break;
+    case SDL_MOUSEMOTION:
+        mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        mouseSeen_ = true;
+        mouseOut_ = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseOut_ = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        mouseSeen_ = true;
         const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
         if (b >= 0) {
             mouseDown_[b] = e.type == SDL_MOUSEBUTTONDOWN;
@@ -579,6 +587,11 @@ void Editor::Frame(float dt, bool draw) {
         // than a frame still counts as held for that frame.
         io.MousePos = ImVec2(mouse_.x, mouse_.y);
         for (int i = 0; i < 3; ++i) io.MouseDown[i] = mouseDown_[i] || mousePressed_[i];
+    } else if (mouseSeen_) {
+        // The window's own motion events, not the polled global state: X servers may keep the
+        // global position stale while a button holds the pointer (a drag in play stood still).
+        const bool held = io.MouseDown[0] || io.MouseDown[1] || io.MouseDown[2];
+        io.MousePos = mouseOut_ && !held ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(mouse_.x, mouse_.y);
     }
     ImGui::NewFrame();
     Layout();

@@ -132,6 +132,8 @@ private:
 
     // The pointer as the events gave it (scripted runs feed ImGui from it).
     engine::Vec2 mouse_{-1, -1};
+    bool mouseSeen_ = false;   // a pointer event has arrived: its position is the one to use
+    bool mouseOut_ = false;    // the pointer left the window
     bool mouseDown_[3] = {false, false, false};
     bool mousePressed_[3] = {false, false, false};
 
