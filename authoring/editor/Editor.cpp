@@ -155,8 +155,7 @@ void ApplyStyle() {
 
 }  // namespace
 
-Editor::Editor(SDL_Window* window, SDL_Renderer* renderer, bool scripted)
-    : window_(window), sdl_(renderer), scripted_(scripted) {
+Editor::Editor(SDL_Window* window, SDL_Renderer* renderer) : window_(window), sdl_(renderer) {
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -582,16 +581,14 @@ void Editor::Frame(float dt, bool draw) {
 
     ImGui_ImplSDL2_NewFrame();
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
-    if (scripted_) {
-        // No mouse state to read: the pointer is where its events put it, and a press shorter
-        // than a frame still counts as held for that frame.
-        io.MousePos = ImVec2(mouse_.x, mouse_.y);
-        for (int i = 0; i < 3; ++i) io.MouseDown[i] = mouseDown_[i] || mousePressed_[i];
-    } else if (mouseSeen_) {
-        // The window's own motion events, not the polled global state: X servers may keep the
-        // global position stale while a button holds the pointer (a drag in play stood still).
-        const bool held = io.MouseDown[0] || io.MouseDown[1] || io.MouseDown[2];
+    // The pointer is where the window's own events put it, in a window and headless alike: the
+    // dummy driver keeps no mouse state, and an X server may keep the polled global position stale
+    // while a button holds the pointer (a drag in play stood still). A press shorter than a frame
+    // still counts as held for that frame.
+    if (mouseSeen_) {
+        const bool held = mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
         io.MousePos = mouseOut_ && !held ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(mouse_.x, mouse_.y);
+        for (int i = 0; i < 3; ++i) io.MouseDown[i] = mouseDown_[i] || mousePressed_[i];
     }
     ImGui::NewFrame();
     Layout();

@@ -34,9 +34,9 @@ class PlaySession;
 
 class Editor {
 public:
-    // Draws on the window's renderer; `scripted` takes the pointer from the events alone (SDL's
-    // dummy video driver keeps no mouse state).
-    Editor(SDL_Window* window, SDL_Renderer* renderer, bool scripted);
+    // Draws on the window's renderer; the pointer comes from the window's events (a script's
+    // pointer lines are such events too).
+    Editor(SDL_Window* window, SDL_Renderer* renderer);
     ~Editor();
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -109,7 +109,6 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* sdl_;
-    bool scripted_;
     ImGuiContext* imgui_ = nullptr;
     std::unique_ptr<ImGuiSDLRenderer> backend_;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -130,7 +129,7 @@ private:
     std::optional<engine::Vec2Int> hover_;
     std::optional<engine::Vec2Int> dragFrom_;  // the select tool's press on a piece
 
-    // The pointer as the events gave it (scripted runs feed ImGui from it).
+    // The pointer as the events gave it (ImGui is fed from it).
     engine::Vec2 mouse_{-1, -1};
     bool mouseSeen_ = false;   // a pointer event has arrived: its position is the one to use
     bool mouseOut_ = false;    // the pointer left the window

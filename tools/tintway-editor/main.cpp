@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         SDL_GetRendererInfo(renderer.get(), &info);
         const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-        authoring::Editor editor(window.get(), renderer.get(), scripted);
+        authoring::Editor editor(window.get(), renderer.get());
         if (!open.empty() && !editor.Open(open)) {
             std::cerr << editor.message() << "\n";
             if (scripted) rc = 1;
