@@ -247,7 +247,9 @@ bool Editor::Open(const std::string& path) {
     sizeW_ = doc_->width();
     sizeH_ = doc_->height();
     seconds_ = doc_->seconds();
-    Say("opened " + path);
+    const auto& notes = doc_->openNotes();
+    if (notes.empty()) Say("opened " + path);
+    else Say("opened " + path + "; not kept: " + notes.front() + (notes.size() > 1 ? " (and " + std::to_string(notes.size() - 1) + " more, in the log)" : ""));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -228,7 +229,7 @@ bool LevelDocument::Open(const std::string& file, std::string& why) {
     }
     engine::Scene::Use use(*scene_);
     extras_ = {};
-    LoadLevel(layout_, *cfg, extras_);
+    openNotes_ = LoadLevel(layout_, *cfg, extras_);
     Flush();
     FrameLayoutCamera(layout_);
     selection_ = nullptr;
@@ -242,8 +243,19 @@ bool LevelDocument::Open(const std::string& file, std::string& why) {
 
 bool LevelDocument::Save(const std::string& file, std::string& why) {
     const std::string json = WriteLevelJson(Export());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << json) || !out.flush()) {
+    // Written beside the file and renamed over it: a crash or a full disk mid-write leaves the
+    // old file whole.
+    const std::string temp = file + ".saving";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << json) || !out.flush()) {
+            std::remove(temp.c_str());
+            why = "cannot write " + file;
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        std::remove(temp.c_str());
         why = "cannot write " + file;
         return false;
     }
@@ -938,6 +950,7 @@ bool LevelDocument::ChangeField(const ComponentFields& component, const Field& f
         n->是否是炸弹图形 = old.是否是炸弹图形;
         n->boomCount = old.boomCount;
         n->mCoverCount = old.mCoverCount;
+        n->mCoverColor = old.mCoverColor;
         n->OnValidate();
         Remove(o);
         selection_ = placed;

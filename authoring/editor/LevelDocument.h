@@ -44,6 +44,8 @@ public:
     // A fresh board of w x h (1..9 x 1..12): all cells walkable, the frame closed, no pieces.
     bool New(int w, int h, std::string& why);
     bool Open(const std::string& path, std::string& why);
+    // What the last Open could not hold (the layout keeps one debuff a block, no exit lists).
+    const std::vector<std::string>& openNotes() const { return openNotes_; }
     bool Save(const std::string& path, std::string& why);
     const std::string& path() const { return path_; }
     // Grows whenever the layout scene may have changed: a view drawn at one revision stays right.
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<engine::Scene> scene_;
     LayoutScene layout_;
     LevelExtras extras_;
+    std::vector<std::string> openNotes_;
     std::string path_;
     bool dirty_ = false;
     unsigned revision_ = 0;

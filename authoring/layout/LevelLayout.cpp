@@ -18,6 +18,16 @@ namespace authoring {
 
 namespace {
 
+using Notes = std::vector<std::string>;
+
+// What the load could not hold: logged, and kept for the caller.
+template <typename... A>
+void Note(Notes& notes, fmt::format_string<A...> f, A&&... a) {
+    std::string text = fmt::format(f, std::forward<A>(a)...);
+    Log::Error("{}", text);
+    notes.push_back(std::move(text));
+}
+
 int Int(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The side a wall or door kind stands on (1 top, 2 bottom, 3 left, 4 right), 0 for the rest.
@@ -36,7 +46,7 @@ bool IsCorner(int kind) { return kind >= 5 && kind <= 8; }
 
 // ---- loading ----
 
-void Dress(Shape& s, const CTreeData& r) {
+void Dress(Shape& s, const CTreeData& r, Notes& notes) {
     s.colorType = static_cast<ColorType>(r.ColorID);
     s.arrowType = static_cast<ArrowType>(r.Arrow);
     s.debuffType = DebuffType::空;
@@ -57,40 +67,45 @@ void Dress(Shape& s, const CTreeData& r) {
         s.debufCount = static_cast<int>(r.eRope.size());
         for (int c : r.eRope) s.debufColor.push_back(static_cast<ColorType>(c));
     }
-    if (kinds > 1) Log::Error("block {} at ({}, {}) has {} debuffs; the layout keeps one", r.ShapeID, r.point.x.value_or("?"),
-                              r.point.y.value_or("?"), kinds);
+    if (kinds > 1)
+        Note(notes, "block {} at ({}, {}) has {} debuffs; the layout keeps the first", r.ShapeID, r.point.x.value_or("?"),
+             r.point.y.value_or("?"), kinds);
+    if (!r.UpExits.empty() || !r.DownExits.empty() || !r.RightExits.empty() || (r.LiftExits && !r.LiftExits->empty()))
+        Note(notes, "block {} at ({}, {}) has exit lists, which the layout does not keep", r.ShapeID, r.point.x.value_or("?"),
+             r.point.y.value_or("?"));
     s.是否是星座图形 = r.Starsign != 0;
     s.是否是炸弹图形 = r.Boom != 0;
     s.boomCount = r.Boom;
     s.mCoverCount = r.CoverCount;
+    s.mCoverColor = r.ShapeID > 23 ? static_cast<ColorType>(r.ColorID) : ColorType::空;
 }
 
-Shape* PlaceBlock(const CTreeData& r, Transform* parent, Vec3 local) {
+Shape* PlaceBlock(const CTreeData& r, Transform* parent, Vec3 local, Notes& notes) {
     Object* o = Instantiate("layout/Shape" + std::to_string(r.ShapeID), parent);
     Shape* s = o ? o->GetComponent<Shape>() : nullptr;
     if (!s) {
-        Log::Error("no layout block for shape {}", r.ShapeID);
+        Note(notes, "no layout block for shape {}", r.ShapeID);
         if (o) Destroy(o);
         return nullptr;
     }
     o->transform().setLocalPosition(local);
     s->shapeType = static_cast<ShapeType>(r.ShapeID);
-    Dress(*s, r);
+    Dress(*s, r, notes);
     return s;
 }
 
-void LoadBlock(const LayoutScene& layout, const CTreeData& r) {
+void LoadBlock(const LayoutScene& layout, const CTreeData& r, Notes& notes) {
     const Vec3 at{static_cast<float>(Int(r.point.X().value_or(0))), static_cast<float>(Int(r.point.Y().value_or(0))), 0};
-    Shape* s = PlaceBlock(r, &layout.shapeRoot->transform(), at);
+    Shape* s = PlaceBlock(r, &layout.shapeRoot->transform(), at, notes);
     if (!s) return;
     if (r.Embedded == 1 && !r.Children.empty() && s->childroot) {
         const CTreeData& c = r.Children.front();
         const Vec3 local{c.point.X().value_or(0), c.point.Y().value_or(0), 0};
-        if (Shape* inner = PlaceBlock(c, &s->childroot->transform(), local)) inner->OnValidate();
+        if (Shape* inner = PlaceBlock(c, &s->childroot->transform(), local, notes)) inner->OnValidate();
         s->是否有叠加图形 = true;
     } else if (r.Embedded == 2 && s->uAdhesionChild) {
         for (const CTreeData& c : r.Children) {
-            Shape* glued = PlaceBlock(c, &s->uAdhesionChild->transform(), {});
+            Shape* glued = PlaceBlock(c, &s->uAdhesionChild->transform(), {}, notes);
             if (!glued) continue;
             glued->transform().setPosition({static_cast<float>(Int(c.point.X().value_or(0))),
                                             static_cast<float>(Int(c.point.Y().value_or(0))), 0});
@@ -99,16 +114,16 @@ void LoadBlock(const LayoutScene& layout, const CTreeData& r) {
         s->Adhesion = true;
         s->bReflushAdhesion = true;
     } else if (r.Embedded != 0) {
-        Log::Error("block {} is marked Embedded {} without the children the layout can show", r.ShapeID, r.Embedded);
+        Note(notes, "block {} is marked Embedded {} without the children the layout can show", r.ShapeID, r.Embedded);
     }
     s->OnValidate();
 }
 
-void LoadWall(const LayoutScene& layout, const CWallData& r) {
+void LoadWall(const LayoutScene& layout, const CWallData& r, Notes& notes) {
     Object* o = Instantiate("layout/" + r.ObjName, &layout.wallRoot->transform());
     wall* w = o ? o->GetComponent<wall>() : nullptr;
     if (!w) {
-        Log::Error("no layout piece for wall {} ({})", r.ObjName, r.WallType);
+        Note(notes, "no layout piece for wall {} ({})", r.ObjName, r.WallType);
         if (o) Destroy(o);
         return;
     }
@@ -138,8 +153,7 @@ CTreeData BlockRecord(Shape& s, Vec3 at) {
     CTreeData r;
     r.point = MakePoint(Int(at.x), Int(at.y), 0);
     r.ShapeID = static_cast<int>(s.shapeType);
-    // A cover's colour means nothing to the board; the files write 0.
-    r.ColorID = s.IsCover() ? 0 : static_cast<int>(s.colorType);
+    r.ColorID = static_cast<int>(s.IsCover() ? s.mCoverColor : s.colorType);
     r.ShapeScale = MakePoint(1, 1, 1);
     r.Arrow = static_cast<int>(s.arrowType);
     switch (s.debuffType) {
@@ -161,7 +175,8 @@ CTreeData BlockRecord(Shape& s, Vec3 at) {
 
 }  // namespace
 
-void LoadLevel(LayoutScene& layout, const LevelConfig& config, LevelExtras& extras) {
+std::vector<std::string> LoadLevel(LayoutScene& layout, const LevelConfig& config, LevelExtras& extras) {
+    Notes notes;
     Scene& scene = layout.map->scene();
     Scene::Use use(scene);
     scene.Clear();
@@ -177,13 +192,13 @@ void LoadLevel(LayoutScene& layout, const LevelConfig& config, LevelExtras& extr
                     t->OnValidate();
                 }
     for (const CWallData& w : config.wallDatas)
-        if (!IsCorner(w.WallType) && w.WallType != 0) LoadWall(layout, w);  // the ring lays corners; holes make tiles
-    for (const CTreeData& s : config.shapeDatas) LoadBlock(layout, s);
+        if (!IsCorner(w.WallType) && w.WallType != 0) LoadWall(layout, w, notes);  // the ring lays corners; holes make tiles
+    for (const CTreeData& s : config.shapeDatas) LoadBlock(layout, s, notes);
     for (const CObstacles& o : config.obstacles) {
         Object* p = Instantiate("layout/Obs" + std::to_string(o.ObstacleID), &layout.obsRoot->transform());
         Obs* obs = p ? p->GetComponent<Obs>() : nullptr;
         if (!obs) {
-            Log::Error("no layout obstacle {}", o.ObstacleID);
+            Note(notes, "no layout obstacle {}", o.ObstacleID);
             if (p) Destroy(p);
             continue;
         }
@@ -196,7 +211,7 @@ void LoadLevel(LayoutScene& layout, const LevelConfig& config, LevelExtras& extr
         Object* p = Instantiate("layout/terrain" + std::to_string(g.walkID), &layout.walkRoot->transform());
         terrainwalk* tw = p ? p->GetComponent<terrainwalk>() : nullptr;
         if (!tw) {
-            Log::Error("no layout gate {}", g.walkID);
+            Note(notes, "no layout gate {}", g.walkID);
             if (p) Destroy(p);
             continue;
         }
@@ -210,6 +225,7 @@ void LoadLevel(LayoutScene& layout, const LevelConfig& config, LevelExtras& extr
             guide.transform().setLocalPosition({*config.startPoint.X(), *config.startPoint.Y(), -0.5f});
         guide.OnValidate();
     }
+    return notes;
 }
 
 LevelConfig ExportLevel(const LayoutScene& layout, const LevelExtras& extras) {

@@ -5,6 +5,7 @@
 // the level file conventions (docs/levels and ARCHITECTURE: side walls, corners, doors with
 // their cells, hole tiles, blocks with their nested or glued children).
 #include <string>
+#include <vector>
 
 #include "authoring/layout/LayoutScene.h"
 #include "game/Shape/LevelConfig.h"
@@ -22,8 +23,9 @@ struct LevelExtras {
 
 // Clears the layout (pieces, ring, corners) and lays out `config`: board size and map string,
 // walls, doors and bends, blocks with their children, obstacles, gates, the guide marker.
-// Pieces the layout cannot show are skipped with an error in the log.
-void LoadLevel(LayoutScene& layout, const LevelConfig& config, LevelExtras& extras);
+// Returns what the layout could not hold (each also an error in the log): pieces without a
+// layout template, a block's second debuff (a layout block holds one), a block's exit lists.
+std::vector<std::string> LoadLevel(LayoutScene& layout, const LevelConfig& config, LevelExtras& extras);
 // The records of the scene as it stands.
 LevelConfig ExportLevel(const LayoutScene& layout, const LevelExtras& extras);
 

@@ -42,6 +42,10 @@ public:
     std::vector<engine::Ref<engine::Object>> uAdhesionList;  // joint pieces, used in order
     std::vector<engine::SpritePtr> uimgColor;                 // entry k - 1 serves colour k
     engine::SpritePtr mHeng, mShu;
+    // The colour the level file gives a cover shape, kept apart from colorType (which a cover
+    // always shows as 1): the board counts a grey (11) cover as finished, any other as a piece
+    // that must go before the level is won.
+    ColorType mCoverColor = ColorType::空;
 
     bool IsCover() const { return static_cast<int>(shapeType) > 23; }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "authoring/editor/LevelDocument.h"
 #include "game/Base/GameEnums.h"
 #include "levels/Check.h"
+#include "tests/engine/app/Process.h"
 
 using authoring::Brush;
 using authoring::LevelDocument;
@@ -175,6 +177,39 @@ TEST_F(Doc, DraggedPiecesStayOnTheBoardAndADoorSlidesAlongItsSide) {
     EXPECT_EQ(*cfg.shapeDatas[0].point.X(), 1.0f);
     EXPECT_EQ(*cfg.shapeDatas[0].point.Y(), 0.0f);
     Passes();
+}
+
+}  // namespace
+
+namespace {
+
+// Opening a level the layout cannot hold whole names what it leaves out; a grey cover stays
+// grey (the board counts it as finished); a save that cannot be written says so and leaves the
+// file it would have replaced as it was.
+TEST_F(Doc, OpeningSaysWhatIsNotKeptAndAFailedSaveLosesNothing) {
+    const std::string play = std::string(TW_FIXTURES) + "/play/";
+    ASSERT_TRUE(doc.Open(play + "win_once.json", why)) << why;
+    EXPECT_TRUE(doc.openNotes().empty());
+    int greyCovers = 0;
+    for (const CTreeData& s : doc.Export().shapeDatas) greyCovers += s.ShapeID > 23 && s.ColorID == 11;
+    EXPECT_EQ(greyCovers, 1);
+
+    ASSERT_TRUE(doc.Open(play + "key_ice.json", why)) << why;
+    ASSERT_EQ(doc.openNotes().size(), 1u);
+    EXPECT_NE(doc.openNotes().front().find("2 debuffs"), std::string::npos) << doc.openNotes().front();
+    const CTreeData first = doc.Export().shapeDatas.front();
+    EXPECT_EQ(first.Freeze, 1);
+    EXPECT_EQ(first.Lock, 0);
+
+    twtest::TempDir dir;
+    const std::string kept = dir / "kept.json";
+    ASSERT_TRUE(doc.Save(kept, why)) << why;
+    const std::string before = twtest::ReadFile(kept);
+    std::filesystem::create_directory(dir / "blocked.json");  // a folder where the file should go
+    EXPECT_FALSE(doc.Save(dir / "blocked.json", why));
+    EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
+    EXPECT_FALSE(std::filesystem::exists(dir / "blocked.json.saving"));
+    EXPECT_EQ(twtest::ReadFile(kept), before);
 }
 
 }  // namespace
