@@ -99,7 +99,19 @@ bool CheckConventions(const LevelConfig& cfg, std::string& why) {
             tile[static_cast<size_t>(tx * H + ty)] = 1;
             continue;
         }
-        if (w.WallType >= 21 && w.WallType <= 64) continue;  // decoration of hole borders
+        if (w.WallType >= 21 && w.WallType <= 64) {
+            // A bend dresses a hole's border: solid in the game, so it may cover no board cell.
+            if (n != "bend" + std::to_string(w.WallType)) return why = where + ": a bend of WallType " + std::to_string(w.WallType) + " is named bend" + std::to_string(w.WallType), false;
+            const BendExtent e = BendCells(w.WallType);
+            const float fx = x - static_cast<float>(e.w - 1) / 2.f, fy = y - static_cast<float>(e.h - 1) / 2.f;
+            if (!Near(fx, std::round(fx)) || !Near(fy, std::round(fy))) return why = where + ": does not stand on whole cells", false;
+            for (int i = 0; i < e.w; ++i)
+                for (int j = 0; j < e.h; ++j) {
+                    const int cx = static_cast<int>(std::lround(fx)) + i, cy = static_cast<int>(std::lround(fy)) + j;
+                    if (cell(cx, cy)) return why = where + ": covers " + At(cx, cy) + ", a board cell", false;
+                }
+            continue;
+        }
         return why = where + ": unknown wall piece", false;
     }
     for (int x = -1; x <= W; ++x)

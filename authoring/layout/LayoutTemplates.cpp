@@ -184,25 +184,13 @@ void BuildCorner(Object& root, const char* name, WallType kind, float rotation) 
     w->spriteRenderer = Picture(*art, Art("walls/corner"), kOrderWall, Vec2{kThickness, kThickness});
 }
 
-// The cells a bend or link of kind `kind` covers around its middle: the game has no art for
-// them, so a plain piece in the frame's colour of that size.
-Vec2 BendSize(int kind) {
-    if (kind == static_cast<int>(WallType::拐角上u) || kind == static_cast<int>(WallType::拐角下u)) return {2, 1};
-    if (kind < 37) return {1, 1};
-    static constexpr float half[][2] = {
-        {1, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-        {1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {1, 0}, {1, 0}, {1, 0},
-        {1, 0}, {1, 0}, {0, 1}, {0, 1},
-    };
-    return {2 * half[kind - 37][0] + 1, 2 * half[kind - 37][1] + 1};
-}
-
 void BuildBend(Object& root, int kind) {
     auto* w = root.AddComponent<wall>();
     w->wallType = static_cast<WallType>(kind);
     w->colorType = ColorType::墙;
-    const Vec2 size = BendSize(kind);
+    // The game has no art for bends: a plain piece in the frame's colour over the cells it covers.
+    const BendExtent e = BendCells(kind);
+    const Vec2 size{static_cast<float>(e.w), static_cast<float>(e.h)};
     // Inset so neighbouring bends and rails keep a seam, as the frame's pieces do.
     auto* r = Picture(root, Sprite::RoundedRect(size - Vec2{0.08f, 0.08f}, 0.1f), kOrderWall);
     r->color = kWallColour;

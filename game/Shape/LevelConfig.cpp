@@ -58,3 +58,18 @@ bool MapDataIsCell(const LevelConfig& config, int x, int y) {
     if (k >= static_cast<long long>(config.MapData.size())) return false;
     return config.MapData[static_cast<std::size_t>(k)] != '0';
 }
+
+BendExtent BendCells(int wallType) {
+    if (wallType < 21 || wallType > 64) return {};
+    if (wallType == 29 || wallType == 30) return {2, 1};  // the U bends open up and down
+    if (wallType < 37) return {1, 1};
+    // Half the reach beyond the middle cell, by kind from 37: the size in the kind's name.
+    static constexpr float half[][2] = {
+        {1, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+        {1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {1, 0}, {1, 0}, {1, 0},
+        {1, 0}, {1, 0}, {0, 1}, {0, 1},
+    };
+    const auto& r = half[wallType - 37];
+    return {static_cast<int>(2 * r[0]) + 1, static_cast<int>(2 * r[1]) + 1};
+}

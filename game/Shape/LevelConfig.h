@@ -185,3 +185,11 @@ struct LevelConfig {
 // gap, any other character a cell. Positions outside Width x Height, or beyond the end of
 // MapData, are not cells. Characters are bytes.
 bool MapDataIsCell(const LevelConfig& config, int x, int y);
+
+// The cells a wall bend or link (WallType 21..64, object "bend<WallType>") covers, centred on its
+// point: it dresses the border of a hole, so it stands on holes and the frame only. 0 x 0 for
+// any other kind.
+struct BendExtent {
+    int w = 0, h = 0;
+};
+BendExtent BendCells(int wallType);

@@ -212,6 +212,19 @@ void RegisterWallTemplates() {
         });
     }
     Templates::Register("wall/wall-tile", [](Object& root) { BuildWall(root, "walls/tile", {1, 1}, 0); });
+    // Bends and links dress a hole's border: one wall tile for every cell they cover.
+    for (int k = 21; k <= 64; ++k)
+        Templates::Register("wall/bend" + std::to_string(k), [k](Object& root) {
+            const BendExtent e = BendCells(k);
+            AddSolid(root, {static_cast<float>(e.w), static_cast<float>(e.h)});
+            auto* w = root.AddComponent<WallEntity>();
+            for (int i = 0; i < e.w; ++i)
+                for (int j = 0; j < e.h; ++j) {
+                    Object& tile = Child(root, "tile", {i - (e.w - 1) / 2.0f, j - (e.h - 1) / 2.0f, 0});
+                    SpriteRenderer* r = AddArt(tile, "walls/tile", {1, 1}, kWallOrder);
+                    if (!w->spriteRenderer) w->spriteRenderer = r;
+                }
+        });
 
     Templates::Register("effect/effect", BuildBurst);
     static constexpr const char* kLengthWords[] = {"one", "two", "three"};

@@ -50,3 +50,34 @@ TEST(EditorChain, BuiltWithBrushesCheckedAndWonWithTheSolversDrags) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bend dresses a hole: on the hole the file passes the checks and the game builds it as wall;
+// over a board cell the checker refuses it.
+TEST(EditorChain, ABendOnAHoleIsWallAndOverACellIsRefused) {
+    twtest::TempDir dir;
+    std::ofstream(dir / "bend.txt") << "new 4 5\nbrush door left 2 color3\nplace -1 1\nbrush block 1 color3\nplace 1 1\n"
+                                       "brush cell off\nplace 3 4\nbrush bend 23\nplace 3 4\nexpect-check none\nsave on-hole.json\n"
+                                       "brush bend 23\nplace 2 2\nexpect-check covers\nsave on-cell.json\n";
+    const auto made = twtest::RunCapture({Bin("tintway-editor"), "--script", dir / "bend.txt", "--out", dir.path().string()}, {},
+                                         std::chrono::seconds(120));
+    ASSERT_TRUE(made.code.has_value());
+    ASSERT_EQ(*made.code, 0) << made.err;
+
+    const auto good = twtest::RunCapture({Bin("tintway-levels"), "check", dir / "on-hole.json"}, {}, std::chrono::seconds(60));
+    ASSERT_TRUE(good.code.has_value());
+    EXPECT_EQ(*good.code, 0) << good.out << good.err;
+    const auto bad = twtest::RunCapture({Bin("tintway-levels"), "check", dir / "on-cell.json"}, {}, std::chrono::seconds(60));
+    ASSERT_TRUE(bad.code.has_value());
+    EXPECT_EQ(*bad.code, 1);
+    EXPECT_NE((bad.out + bad.err).find("covers (2, 2), a board cell"), std::string::npos) << bad.out << bad.err;
+
+    const auto play = twtest::RunCapture({Bin("tintway-sim"), "--level-file", dir / "on-hole.json", "--script", "-"}, {},
+                                         std::chrono::seconds(60));
+    ASSERT_TRUE(play.code.has_value());
+    EXPECT_EQ(*play.code, 0) << play.err;
+    EXPECT_EQ((play.out + play.err).find("load wall path"), std::string::npos) << "the game has the bend's template";
+}
+
+}  // namespace
