@@ -9,8 +9,9 @@ struct LevelConfig;
 namespace twl {
 
 // The conventions of a level file beyond what the loader refuses: the frame closes the board,
-// holes are walled, doors stand in front of board cells, blocks stand on free board cells with a
-// unit scale, every key is in the catalogue. False with the first fault in `why`.
+// holes are walled, bends ("bend<WallType>") cover holes and the frame only, doors stand in front
+// of board cells, blocks stand on free board cells with a unit scale, every key is in the
+// catalogue. False with the first fault in `why`.
 bool CheckConventions(const LevelConfig& cfg, std::string& why);
 
 // Reads, parses and models a level file; false with the reason in `why`.
