@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "authoring/layout/LayoutScene.h"
 #include "game/Entity/LevelsEntity.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/Shape/LevelConfigReader.h"
@@ -45,9 +46,20 @@ PlaySession::PlaySession(const LevelConfig& config, int width, int height)
         error_ = "the game refuses this level: " + (lines.empty() ? std::string("see the log") : lines.back().text);
         return;
     }
+    boardW_ = record->Width;
+    boardH_ = record->Height;
     m->InitMapFromRecord(std::move(record), config.ID > 0 ? config.ID : 1);
-    if (!world_->board()) error_ = "the game could not build this board (see the log)";
-    else world_->Frame();  // the board's first frame: its pieces take their places
+    if (!world_->board()) {
+        error_ = "the game could not build this board (see the log)";
+        return;
+    }
+    frameCamera();
+    world_->Frame();  // the board's first frame: its pieces take their places
+}
+
+void PlaySession::frameCamera() {
+    Scene::Use use(world_->scene());
+    if (Camera* cam = Camera::main()) FrameBoardCamera(*cam, boardW_, boardH_);
 }
 
 PlaySession::~PlaySession() = default;
@@ -77,8 +89,11 @@ int PlaySession::blocksLeft() const {
 void PlaySession::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    Scene::Use use(world_->scene());
-    Screen::SetSize(width_, height_);
+    {
+        Scene::Use use(world_->scene());
+        Screen::SetSize(width_, height_);
+    }
+    if (error_.empty()) frameCamera();
 }
 
 void PlaySession::pointer(int kind, Vec2 screen) {

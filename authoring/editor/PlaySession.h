@@ -1,7 +1,8 @@
 #pragma once
 // The board being edited, played in the real game code inside the editor: a board scene of its
 // own (level manager, an in-memory profile, the scripted platform) built from the editor's
-// records, driven by the editor's pointer, drawn into the editor's viewport. It can also play a
+// records, driven by the editor's pointer, drawn into the editor's viewport, framed as the editor
+// frames the board (not as a phone's portrait column), so the board keeps its size in play. It can also play a
 // list of drags by itself, one frame at a time (the solver's solution, step by step).
 #include <deque>
 #include <memory>
@@ -54,10 +55,12 @@ public:
 
 private:
     void pointer(int kind, engine::Vec2 screen);
+    void frameCamera();
     void step();
     std::unique_ptr<SimWorld> world_;
     std::string error_;
     int width_ = 0, height_ = 0;
+    int boardW_ = 0, boardH_ = 0;
     std::deque<std::string> queue_;
     engine::Vec2 from_{}, to_{}, at_{};
     int moveFrames_ = 0, moveDone_ = 0, waitFrames_ = 0;

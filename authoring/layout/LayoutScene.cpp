@@ -123,13 +123,17 @@ LayoutScene BuildLayoutScene(Scene& scene, int width, int height) {
 void FrameLayoutCamera(const LayoutScene& layout) {
     Camera* cam = layout.camera ? layout.camera->GetComponent<Camera>() : nullptr;
     if (!cam || !layout.grid) return;
-    const float W = static_cast<float>(std::clamp(layout.grid->Width, 1, kMapColumns));
-    const float H = static_cast<float>(std::clamp(layout.grid->Height, 1, kMapRows));
+    FrameBoardCamera(*cam, layout.grid->Width, layout.grid->Height);
+}
+
+void FrameBoardCamera(Camera& cam, int width, int height) {
+    const float W = static_cast<float>(std::clamp(width, 1, kMapColumns));
+    const float H = static_cast<float>(std::clamp(height, 1, kMapRows));
     // The board's cells run from -0.5 to W - 0.5; the ring adds one cell on every side.
     const float halfW = (W + 2) / 2 + kFrameMargin, halfH = (H + 2) / 2 + kFrameMargin;
-    const float aspect = cam->aspect() > 0 ? cam->aspect() : 1;
-    cam->transform().setPosition({(W - 1) / 2, (H - 1) / 2, kCameraDepth});
-    cam->orthographicSize = std::max(halfH, halfW / aspect);
+    const float aspect = cam.aspect() > 0 ? cam.aspect() : 1;
+    cam.transform().setPosition({(W - 1) / 2, (H - 1) / 2, kCameraDepth});
+    cam.orthographicSize = std::max(halfH, halfW / aspect);
 }
 
 }  // namespace authoring

@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Camera;
 class Scene;
 }
 
@@ -48,5 +49,7 @@ LayoutScene BuildLayoutScene(engine::Scene& scene, int width = 5, int height = 6
 
 // Frames the board with the scene's camera (the board and its ring in view, centred).
 void FrameLayoutCamera(const LayoutScene& layout);
+// The same framing for any camera over a board of width x height cells at the scene origin.
+void FrameBoardCamera(engine::Camera& camera, int width, int height);
 
 }  // namespace authoring
