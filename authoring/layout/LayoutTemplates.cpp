@@ -20,6 +20,7 @@
 #include "engine/resources/Resources.h"
 #include "game/Base/GameEnums.h"
 #include "game/Config/GameLevelConfigQuib.h"
+#include "game/Templates/ShapeTemplates.h"
 #include "game/Templates/TemplateKit.h"
 
 using namespace engine;
@@ -37,7 +38,7 @@ using kit::Label;
 constexpr int kColours = 13;
 constexpr int kMaxWallLength = 12;
 constexpr int kMaxDoorLength = 3;
-constexpr int kRopeParts = 6;
+constexpr int kRopeParts = kBlockRopeParts;
 constexpr int kJointsPerCell = 4;  // one per side: enough for any glued neighbours
 
 // The frame's measures, as the game's board has them.
@@ -55,8 +56,6 @@ struct Orders {
 constexpr Orders kBlockOrders{10, 11, 12, 13, 14};
 constexpr Orders kCoverOrders{20, 21, 21, 21, 22};
 
-constexpr float kArtInset = 0.04f;   // a block's face stops this short of its cells' edge
-constexpr float kSymbolHalf = 0.31f;  // a cell's colour symbol reaches this far from its centre
 constexpr float kRopeThickness = 0.16f;
 
 const Color kWallColour = Color::FromBytes(40, 44, 62);  // the frame's navy
@@ -199,100 +198,7 @@ void BuildBend(Object& root, int kind) {
 
 // ---- blocks ----
 
-// What the parts of one shape are laid out on, from its catalogue cells.
-struct ShapeGeometry {
-    std::vector<Vec2Int> cells;
-    Vec2 artCentre, artSize, middle;
-    std::vector<Vec2> badges;  // cell corners, best first
-    struct Band {
-        Vec2 centre;
-        float width;
-    };
-    std::vector<Band> ropes;  // kRopeParts entries
-};
-
-bool Has(const std::vector<Vec2Int>& cells, int x, int y) {
-    return std::any_of(cells.begin(), cells.end(), [&](Vec2Int c) { return c.x == x && c.y == y; });
-}
-
-bool RowSpan(const std::vector<Vec2Int>& cells, int row, int& lo, int& hi) {
-    lo = INT_MAX;
-    hi = INT_MIN;
-    for (Vec2Int c : cells)
-        if (c.y == row) {
-            lo = std::min(lo, c.x);
-            hi = std::max(hi, c.x);
-        }
-    return lo <= hi;
-}
-
-ShapeGeometry Geometry(const BlockShapeMapQuib& entry) {
-    ShapeGeometry g;
-    g.cells = entry.lisPos;
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (Vec2Int c : g.cells) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    g.artCentre = {(minX + maxX) / 2.0f, (minY + maxY) / 2.0f};
-    g.artSize = {static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
-
-    // Arrows go on the covered cell nearest the middle, so they always lie on the block.
-    float best = 1e9f;
-    for (Vec2Int c : g.cells) {
-        const Vec2 p{static_cast<float>(c.x), static_cast<float>(c.y)};
-        const float d = (p - g.artCentre).sqrMagnitude();
-        if (d < best - 1e-4f) {
-            best = d;
-            g.middle = p;
-        }
-    }
-
-    // Markers stand on cell corners, away from the colour symbols: corners inside the block
-    // first, then nearer the middle, then higher, then further right.
-    struct Spot {
-        Vec2 p;
-        int inside;
-    };
-    std::vector<Spot> spots;
-    for (Vec2Int c : g.cells)
-        for (int dx : {0, 1})
-            for (int dy : {0, 1}) {
-                const int x0 = c.x - 1 + dx, y0 = c.y - 1 + dy;
-                const Vec2 p{x0 + 0.5f, y0 + 0.5f};
-                if (std::any_of(spots.begin(), spots.end(), [&](const Spot& s) { return s.p == p; })) continue;
-                spots.push_back({p, Has(g.cells, x0, y0) + Has(g.cells, x0 + 1, y0) + Has(g.cells, x0, y0 + 1) +
-                                        Has(g.cells, x0 + 1, y0 + 1)});
-            }
-    std::stable_sort(spots.begin(), spots.end(), [&](const Spot& a, const Spot& b) {
-        if (a.inside != b.inside) return a.inside > b.inside;
-        const float da = (a.p - g.artCentre).sqrMagnitude(), db = (b.p - g.artCentre).sqrMagnitude();
-        if (std::fabs(da - db) > 1e-4f) return da < db;
-        if (a.p.y != b.p.y) return a.p.y > b.p.y;
-        return a.p.x > b.p.x;
-    });
-    for (const Spot& s : spots) g.badges.push_back(s.p);
-
-    // Ropes lie where no symbol is: across the joints between rows, then by the top and bottom
-    // edges; more ropes than places share them.
-    std::vector<ShapeGeometry::Band> places;
-    auto add = [&](int lo, int hi, float y) {
-        places.push_back({{(lo + hi) / 2.0f, y}, static_cast<float>(hi - lo + 1) - 2 * kArtInset});
-    };
-    const float edge = (0.5f - kArtInset + kSymbolHalf) / 2;
-    int lo, hi, lo2, hi2;
-    for (int row = minY; row < maxY; ++row)
-        if (RowSpan(g.cells, row, lo, hi) && RowSpan(g.cells, row + 1, lo2, hi2) && std::max(lo, lo2) <= std::min(hi, hi2))
-            add(std::max(lo, lo2), std::min(hi, hi2), row + 0.5f);
-    if (RowSpan(g.cells, maxY, lo, hi)) add(lo, hi, maxY + edge);
-    if (RowSpan(g.cells, minY, lo, hi)) add(lo, hi, minY - edge);
-    for (int i = 0; i < kRopeParts; ++i) g.ropes.push_back(places[static_cast<size_t>(i) % places.size()]);
-    return g;
-}
-
-void BuildShape(Object& root, int kind, const ShapeGeometry& g) {
+void BuildShape(Object& root, int kind, const ShapeArt& g) {
     const bool cover = IsCoverShapeId(kind);
     const Orders& z = cover ? kCoverOrders : kBlockOrders;
     const std::string k = std::to_string(kind);
@@ -414,7 +320,7 @@ void RegisterLayoutTemplates() {
     for (int t = kFirstBlockShape; t <= kLastShape; ++t) {
         const BlockShapeMapQuib* entry = GameLevelConfigQuib::FindShape(t);
         if (!entry || entry->lisPos.empty()) continue;
-        const ShapeGeometry g = Geometry(*entry);
+        const ShapeArt g = ShapeArtOf(*entry);
         Templates::Register("layout/Shape" + std::to_string(t), [t, g](Object& r) { BuildShape(r, t, g); });
     }
     for (int t = 1; t <= 14; ++t) Templates::Register("layout/Obs" + std::to_string(t), [t](Object& r) { BuildObstacle(r, t); });

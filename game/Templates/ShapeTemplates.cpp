@@ -32,7 +32,7 @@ using kit::Child;
 using kit::Picture;
 using kit::Label;
 
-constexpr int kRopeParts = 6;
+constexpr int kRopeParts = kBlockRopeParts;
 constexpr int kConnectorsPerCell = 4;  // one per side: enough for any neighbour layout
 constexpr float kCellCollider = 0.9f;
 constexpr float kColliderCorner = 0.1f;
@@ -49,22 +49,10 @@ struct Orders {
 constexpr Orders kBlockOrders{10, 11, 12, 13, 14};
 constexpr Orders kCoverOrders{20, 21, 21, 21, 22};
 
-struct RopeBand {
-    Vec2 centre;
-    float width = 1;
-};
-
 // What every copy of one shape shares: geometry worked out at registration, sprites loaded at
 // the first build (so a missing picture is reported once, and only when it is used).
-struct ShapeLayout {
+struct ShapeLayout : ShapeArt {
     int id = 0;
-    std::vector<Vec2Int> cells;
-    Vec2 artCentre;  // the cells' bounding box, relative to the anchor cell
-    Vec2 artSize;
-    Vec2 middle;     // where the arrows go: always on the block
-    std::vector<Vec2> badges;  // where markers go, best first: off every colour symbol
-    std::array<RopeBand, kRopeParts> ropes;
-
     bool loaded = false;
     SpritePtr art, light, ice;
     std::vector<SpritePtr> colours;
@@ -201,27 +189,34 @@ std::vector<Vec2> BadgeSpots(const std::vector<Vec2Int>& cells, Vec2 centre) {
     return out;
 }
 
-std::shared_ptr<ShapeLayout> MakeLayout(int id, const BlockShapeMapQuib& entry) {
-    auto L = std::make_shared<ShapeLayout>();
-    L->id = id;
-    L->cells = entry.lisPos;
+}  // namespace
+
+ShapeArt ShapeArtOf(const BlockShapeMapQuib& entry) {
+    ShapeArt a;
+    a.cells = entry.lisPos;
     int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (Vec2Int c : L->cells) {
+    for (Vec2Int c : a.cells) {
         minX = std::min(minX, c.x);
         maxX = std::max(maxX, c.x);
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    L->artCentre = {(minX + maxX) / 2.0f, (minY + maxY) / 2.0f};
-    L->artSize = {static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
-    L->middle = MiddleOf(L->cells, L->artCentre);
-    L->badges = BadgeSpots(L->cells, L->artCentre);
-    L->ropes = RopeBands(L->cells, minY, maxY);
-    return L;
+    a.artCentre = {(minX + maxX) / 2.0f, (minY + maxY) / 2.0f};
+    a.artSize = {static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
+    a.middle = MiddleOf(a.cells, a.artCentre);
+    a.badges = BadgeSpots(a.cells, a.artCentre);
+    a.ropes = RopeBands(a.cells, minY, maxY);
+    return a;
 }
 
+namespace {
 
-
+std::shared_ptr<ShapeLayout> MakeLayout(int id, const BlockShapeMapQuib& entry) {
+    auto L = std::make_shared<ShapeLayout>();
+    static_cast<ShapeArt&>(*L) = ShapeArtOf(entry);
+    L->id = id;
+    return L;
+}
 
 void Build(Object& root, ShapeLayout& L) {
     LoadSprites(L);
