@@ -63,6 +63,7 @@ std::string Brush::Describe() const {
     case Tool::Obstacle: return "obstacle " + std::to_string(kind);
     case Tool::Gate: return "gate " + std::to_string(kind);
     case Tool::Guide: return "guide";
+    case Tool::Glue: return "glue";
     }
     return "?";
 }
@@ -78,9 +79,9 @@ bool ParseBrush(const std::vector<std::string>& a, Brush& out, std::string& why)
         why = std::string("expected brush ") + u;
         return false;
     };
-    if (name == "select" || name == "erase" || name == "guide") {
+    if (name == "select" || name == "erase" || name == "guide" || name == "glue") {
         if (n != 1) return usage(name.c_str());
-        b.tool = name == "select" ? Tool::Select : name == "erase" ? Tool::Erase : Tool::Guide;
+        b.tool = name == "select" ? Tool::Select : name == "erase" ? Tool::Erase : name == "glue" ? Tool::Glue : Tool::Guide;
     } else if (name == "cell") {
         if (n > 2 || (n == 2 && a[1] != "on" && a[1] != "off")) return usage("cell [on|off]");
         b.tool = Tool::Cell;

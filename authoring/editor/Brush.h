@@ -6,7 +6,7 @@
 
 namespace authoring {
 
-enum class Tool { Select, Erase, Cell, Wall, Door, Bend, Block, Obstacle, Gate, Guide };
+enum class Tool { Select, Erase, Cell, Wall, Door, Bend, Block, Obstacle, Gate, Guide, Glue };
 enum class Side { Left = 0, Right = 1, Up = 2, Down = 3 };  // the order of the wall and door kinds
 enum class DoorKind { Plain = 0, Mechanical = 1, Star = 2 };
 

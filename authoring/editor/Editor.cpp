@@ -336,6 +336,22 @@ bool Editor::RemoveSelection() {
     return ok;
 }
 
+bool Editor::Unglue() {
+    std::string m;
+    const bool ok = doc_->UnglueSelected(m);
+    if (ok) solve_.reset();
+    Say(m);
+    return ok;
+}
+
+bool Editor::SetInner(int kind, int colour) {
+    std::string m;
+    const bool ok = doc_->SetInner(kind, colour, m);
+    if (ok) solve_.reset();
+    Say(m);
+    return ok;
+}
+
 bool Editor::Rotate() {
     if (brush_.tool == Tool::Select || brush_.tool == Tool::Erase) {
         std::string m;
@@ -747,6 +763,9 @@ void Editor::Palette() {
     tool("Erase 删除", Tool::Erase);
     ImGui::SameLine();
     tool("Guide 引导", Tool::Guide);
+    ImGui::SameLine();
+    tool("Glue 粘连", Tool::Glue);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("click a block to glue it to the selected block: the group moves as one");
 
     Section("格子  Cells");
     struct CellChoice {
@@ -1090,6 +1109,27 @@ void Editor::Inspector() {
     const engine::Vec3 at = o->transform().localPosition();
     ImGui::Text("%s  %s", PieceKindName(p.kind), o->name().c_str());
     ImGui::TextDisabled("at (%.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y));
+    if (const Shape* s = o->GetComponent<Shape>(); s && !s->IsCover()) {
+        // Groups and nested blocks are made here: the records' children, laid out again.
+        if (ImGui::Button("Glue a block...")) {
+            Brush n = brush_;
+            n.tool = Tool::Glue;
+            SetBrush(n);
+        }
+        if (s->Adhesion) {
+            ImGui::SameLine();
+            if (ImGui::Button("Unglue")) Unglue();
+        }
+        ImGui::SameLine();
+        if (s->是否有叠加图形) {
+            if (ImGui::Button("Take the nested block out")) SetInner(0, 0);
+        } else if (ImGui::Button("Hide a block inside")) {
+            const bool plain = brush_.tool == Tool::Block && brush_.kind <= 23;
+            SetInner(plain ? brush_.kind : 1, plain ? brush_.colour : 0);
+        }
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("the block brush's kind and colour (else a one-cell block of this colour), released when the carrier leaves");
+    }
 
     // A change may remake the piece (a new kind) or load the records back (a refused value): the
     // table's fields then point at what is gone, so the rest waits for the next frame.

@@ -64,6 +64,8 @@ public:
     bool MoveSelection(engine::Vec2Int delta);
     bool RemoveSelection();
     bool Rotate();                   // R: the selection with the select tool, else the brush
+    bool Unglue();                   // the selected group's glued blocks stand alone again
+    bool SetInner(int kind, int colour);  // a block hidden inside the selection; kind 0 takes it out
     bool SetField(const std::string& name, const std::string& value);
     bool Resize(int w, int h);
     bool SetSeconds(int s);

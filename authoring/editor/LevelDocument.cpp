@@ -16,6 +16,7 @@
 #include "game/Base/GameEnums.h"
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Shape/LevelConfigReader.h"
+#include "game/Shape/LevelConfigWriter.h"
 
 using engine::Object;
 using engine::Vec2Int;
@@ -182,6 +183,141 @@ bool LevelDocument::Redo() {
 
 LevelConfig LevelDocument::Export() const { return ExportLevel(layout_, extras_); }
 
+// ---- groups and nested blocks ----
+
+int LevelDocument::TopBlockIndex(Object* o) const {
+    if (!o || !layout_.shapeRoot) return -1;
+    Object* root = layout_.shapeRoot.get();
+    while (o->transform().parent() && &o->transform().parent()->gameObject() != root) o = &o->transform().parent()->gameObject();
+    if (!o->transform().parent()) return -1;
+    // Counted as the export counts the blocks.
+    int i = 0;
+    for (int k = 0; k < root->transform().childCount(); ++k) {
+        Object& c = root->transform().GetChild(k).gameObject();
+        if (!c.GetComponent<Shape>() || !c.activeSelf()) continue;
+        if (&c == o) return i;
+        ++i;
+    }
+    return -1;
+}
+
+bool LevelDocument::EditRecords(const std::function<bool(LevelConfig&, std::string&)>& edit, std::string& message) {
+    LevelConfig cfg = Export();
+    if (!edit(cfg, message)) return false;
+    Begin();
+    Snapshot s{std::move(cfg), extras_, PieceKind::Block, selection() ? selection()->transform().localPosition() : Vec3{}};
+    // The main block keeps its place, so the selection finds it again.
+    if (Object* o = selection()) {
+        while (o->transform().parent() && &o->transform().parent()->gameObject() != layout_.shapeRoot.get())
+            o = &o->transform().parent()->gameObject();
+        s.selAt = o->transform().localPosition();
+    }
+    Restore(s);
+    redo_.clear();
+    dirty_ = true;
+    return true;
+}
+
+namespace {
+
+std::vector<Vec2Int> CellsOf(const CTreeData& r) {
+    std::vector<Vec2Int> out;
+    const BlockShapeMapQuib* e = GameLevelConfigQuib::FindShape(r.ShapeID);
+    if (!e) return out;
+    const int x = static_cast<int>(std::nearbyint(r.point.X().value_or(0))), y = static_cast<int>(std::nearbyint(r.point.Y().value_or(0)));
+    for (Vec2Int d : e->lisPos) out.push_back({x + d.x, y + d.y});
+    return out;
+}
+
+bool Touch(const std::vector<Vec2Int>& a, const std::vector<Vec2Int>& b) {
+    for (Vec2Int p : a)
+        for (Vec2Int q : b)
+            if (std::abs(p.x - q.x) + std::abs(p.y - q.y) == 1) return true;
+    return false;
+}
+
+}  // namespace
+
+bool LevelDocument::GlueAt(Vec2Int at, std::string& message) {
+    const int main = TopBlockIndex(selection());
+    const int other = TopBlockIndex(PieceAt(at).object);
+    if (main < 0) return message = "select the group's main block first", false;
+    if (other < 0 || other == main) return message = "no other block at " + std::to_string(at.x) + ", " + std::to_string(at.y), false;
+    const bool ok = EditRecords(
+        [&](LevelConfig& cfg, std::string& why) {
+            CTreeData& a = cfg.shapeDatas[static_cast<size_t>(main)];
+            const CTreeData& b = cfg.shapeDatas[static_cast<size_t>(other)];
+            if (a.ShapeID > 23 || b.ShapeID > 23) return why = "a cover shape cannot be glued", false;
+            if (a.Embedded == 1 || b.Embedded == 1) return why = "a block that carries another cannot be glued", false;
+            if (b.Embedded == 2) return why = "that block is the main block of a group already", false;
+            std::vector<Vec2Int> group = CellsOf(a);
+            for (const CTreeData& c : a.Children) {
+                const auto cells = CellsOf(c);
+                group.insert(group.end(), cells.begin(), cells.end());
+            }
+            if (!Touch(group, CellsOf(b))) return why = "glued blocks must touch the group", false;
+            CTreeData child = b;
+            child.Embedded = 0;
+            child.Children.clear();
+            a.Embedded = 2;
+            a.Children.push_back(std::move(child));
+            cfg.shapeDatas.erase(cfg.shapeDatas.begin() + other);
+            return true;
+        },
+        message);
+    if (ok) message = "glued: the group moves as one";
+    return ok;
+}
+
+bool LevelDocument::UnglueSelected(std::string& message) {
+    const int main = TopBlockIndex(selection());
+    if (main < 0) return message = "select a group's block first", false;
+    const bool ok = EditRecords(
+        [&](LevelConfig& cfg, std::string& why) {
+            CTreeData& a = cfg.shapeDatas[static_cast<size_t>(main)];
+            if (a.Embedded != 2 || a.Children.empty()) return why = "that block has no glued blocks", false;
+            std::vector<CTreeData> freed = std::move(a.Children);
+            a.Children.clear();
+            a.Embedded = 0;
+            cfg.shapeDatas.insert(cfg.shapeDatas.begin() + main + 1, freed.begin(), freed.end());
+            return true;
+        },
+        message);
+    if (ok) message = "unglued";
+    return ok;
+}
+
+bool LevelDocument::SetInner(int kind, int colour, std::string& message) {
+    const int main = TopBlockIndex(selection());
+    if (main < 0) return message = "select the carrier block first", false;
+    const bool ok = EditRecords(
+        [&](LevelConfig& cfg, std::string& why) {
+            CTreeData& a = cfg.shapeDatas[static_cast<size_t>(main)];
+            if (kind == 0) {
+                if (a.Embedded != 1) return why = "that block carries nothing", false;
+                a.Embedded = 0;
+                a.Children.clear();
+                return true;
+            }
+            if (kind < 1 || kind > 23 || !GameLevelConfigQuib::FindShape(kind)) return why = "a nested block is one of the kinds 1..23", false;
+            if (a.ShapeID > 23) return why = "a cover shape carries nothing", false;
+            const int c = colour ? colour : a.ColorID;  // 0: the carrier's own colour
+            if (c < 1 || c > 13) return why = "a nested block needs a colour 1..13", false;
+            if (a.Embedded == 2) return why = "a glued group's block cannot carry another", false;
+            CTreeData inner;
+            inner.point = MakePoint(0, 0, 0);
+            inner.ShapeScale = MakePoint(1, 1, 1);
+            inner.ShapeID = kind;
+            inner.ColorID = c;
+            a.Embedded = 1;
+            a.Children = {inner};
+            return true;
+        },
+        message);
+    if (ok) message = kind ? "a block is hidden inside, released when the carrier leaves" : "the nested block is taken out";
+    return ok;
+}
+
 // ---- files ----
 
 bool LevelDocument::New(int w, int h, std::string& why) {
@@ -282,6 +418,16 @@ LevelDocument::Piece LevelDocument::Describe(Object* o) const {
     if (auto* s = o->GetComponent<Shape>()) {
         p.kind = PieceKind::Block;
         fromCatalogue(GameLevelConfigQuib::FindShape(static_cast<int>(s->shapeType)));
+        // A group is one piece: its glued blocks' cells are the main block's too.
+        if (s->Adhesion && s->uAdhesionChild)
+            for (int i = 0; i < s->uAdhesionChild->transform().childCount(); ++i) {
+                Object& g = s->uAdhesionChild->transform().GetChild(i).gameObject();
+                const Shape* gs = g.GetComponent<Shape>();
+                const BlockShapeMapQuib* e = gs ? GameLevelConfigQuib::FindShape(static_cast<int>(gs->shapeType)) : nullptr;
+                if (!e) continue;
+                const Vec3 w = g.transform().position();
+                for (Vec2Int d : e->lisPos) p.cells.push_back({Round(w.x) + d.x, Round(w.y) + d.y});
+            }
     } else if (auto* ob = o->GetComponent<Obs>()) {
         p.kind = PieceKind::Obstacle;
         fromCatalogue(GameLevelConfigQuib::FindObs(static_cast<int>(ob->wallType)));
@@ -545,6 +691,8 @@ bool LevelDocument::Apply(const Brush& b, Vec2Int at, std::string& message) {
         return false;
     case Tool::Erase:
         return RemoveAt(at, message);
+    case Tool::Glue:
+        return GlueAt(at, message);
     case Tool::Wall:
     case Tool::Door: {
         if (!inBoard && !OnRing(at, W, H)) {

@@ -4,6 +4,7 @@
 // Each edit drives the layout components (their values, then OnValidate) and is undoable: the
 // records are snapshotted before it and loaded back on undo. After each edit the board's checks
 // are worked out again.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ public:
     // Drags the selection by whole cells: pieces on the board stay on it, a door slides along its
     // side (the side's walls laid again around it).
     bool MoveSelected(engine::Vec2Int delta, std::string& message);
+    // Glues the block at `at` to the selected block: one linked group that moves as one, the
+    // selection its main block. Refused when either is a cover, carries or is a nested block, the
+    // block at `at` is in a group already, or it touches neither the main block nor its group.
+    bool GlueAt(engine::Vec2Int at, std::string& message);
+    // The selected group's glued blocks stand alone again.
+    bool UnglueSelected(std::string& message);
+    // Hides a block of catalogue kind 1..23 and `colour` (0: the carrier's) inside the selected
+    // block, released when the carrier leaves; kind 0 takes it out again.
+    bool SetInner(int kind, int colour, std::string& message);
     bool Resize(int w, int h, std::string& why);
     bool SetSeconds(int seconds);
     // Writes an inspector field of the selection (the component's change notice follows).
@@ -115,6 +125,12 @@ private:
     void Flush();
     void Recheck();
     void Remove(engine::Object* o);
+    // The index in the records' blocks of the block `o` belongs to (its group's or carrier's main
+    // block); -1 for anything else.
+    int TopBlockIndex(engine::Object* o) const;
+    // An edit made on the records: `edit` changes them (false and a reason: nothing changes), the
+    // layout is laid out again from them and the block at `select` is selected.
+    bool EditRecords(const std::function<bool(LevelConfig&, std::string&)>& edit, std::string& message);
 
     engine::Object* PlaceWallPiece(int wallKind, int length, engine::Vec2Int brushCell);
     engine::Object* PlaceFromTile(engine::Vec2Int cell, int shape, int obs, int walk);

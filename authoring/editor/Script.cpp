@@ -25,6 +25,9 @@ const char* const kScriptHelp =
     "  set FIELD VALUE           an inspector field of the selection (bool 0/1, enum by number or\n"
     "                            name, lists comma-separated: set debufColor 3,5)\n"
     "  resize W H | time SECONDS | undo | redo | rotate\n"
+    "  unglue | inner T [colorK] | inner none   the selected group apart; a block hidden in the\n"
+    "                            selection (its colour by default), or taken out; brush glue, then\n"
+    "                            place X Y, glues the block there to the selection\n"
     "  key KEY                   a key press: ctrl+z, ctrl+y, ctrl+shift+z, ctrl+s, delete, r, escape, ...\n"
     "  down X Y | move X Y [SECONDS] | up | click X Y [right]   the mouse at the board position's pixel\n"
     "  frames N                  N frames of 1/60 s\n"
@@ -138,7 +141,12 @@ bool ParseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
             c.rest = Trim(c.rest.substr(c.args[0].size()));
         } else if (k == "time") {
             if (n != 1 || !Int(c.args[0], 1, 86400, c.n)) return fail("expected time SECONDS 1..86400");
-        } else if (k == "undo" || k == "redo" || k == "rotate" || k == "up" || k == "play" || k == "stop" ||
+        } else if (k == "inner") {
+            if (n == 1 && c.args[0] == "none") c.n = 0;
+            else if ((n != 1 && n != 2) || !Int(c.args[0], 1, 23, c.n) ||
+                     (n == 2 && (c.args[1].rfind("color", 0) != 0 || !Int(c.args[1].substr(5), 1, 13, c.m))))
+                return fail("expected inner T 1..23 [colorK] or inner none");
+        } else if (k == "undo" || k == "redo" || k == "rotate" || k == "unglue" || k == "up" || k == "play" || k == "stop" ||
                    k == "solve" || k == "step") {
             if (n != 0) return fail("unexpected text");
         } else if (k == "key") {
@@ -207,6 +215,8 @@ int RunScript(Editor& editor, const std::vector<ScriptCommand>& commands, const 
         else if (k == "undo") ok = editor.Undo();
         else if (k == "redo") ok = editor.Redo();
         else if (k == "rotate") ok = editor.Rotate();
+        else if (k == "unglue") ok = editor.Unglue();
+        else if (k == "inner") ok = editor.SetInner(c.n, c.m);
         else if (k == "play") ok = editor.Play();
         else if (k == "stop") editor.StopPlay();
         else if (k == "solve") ok = editor.Solve();

@@ -213,3 +213,46 @@ TEST_F(Doc, OpeningSaysWhatIsNotKeptAndAFailedSaveLosesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Linked groups and nested blocks are made in the editor: glued blocks become the main block's
+// children (and only touching ones), a nested block is the carrier's one child; each is one
+// undoable edit, and the file keeps the conventions.
+TEST_F(Doc, GluesTouchingBlocksIntoAGroupAndHidesABlockInsideAnother) {
+    ASSERT_TRUE(doc.Apply(Door(Side::Left, 2, 3), {-1, 1}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Block(1, 3), {0, 1}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Block(1, 3), {0, 2}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Block(1, 3), {3, 4}, message)) << message;
+    ASSERT_TRUE(doc.Apply(Block(3, 3), {2, 0}, message)) << message;
+
+    ASSERT_TRUE(doc.Select({0, 1}));
+    EXPECT_FALSE(doc.GlueAt({3, 4}, message)) << "a block that does not touch the group";
+    EXPECT_NE(message.find("touch"), std::string::npos) << message;
+    ASSERT_TRUE(doc.GlueAt({0, 2}, message)) << message;
+    LevelConfig cfg = doc.Export();
+    ASSERT_EQ(cfg.shapeDatas.size(), 3u);
+    EXPECT_EQ(cfg.shapeDatas[0].Embedded, 2);
+    ASSERT_EQ(cfg.shapeDatas[0].Children.size(), 1u);
+    EXPECT_EQ(cfg.shapeDatas[0].Children[0].point.Y(), 2.0f);
+    Passes();
+
+    ASSERT_TRUE(doc.Select({2, 0}));
+    ASSERT_TRUE(doc.SetInner(1, 0, message)) << message;
+    cfg = doc.Export();
+    const CTreeData& carrier = cfg.shapeDatas[2];
+    EXPECT_EQ(carrier.Embedded, 1);
+    ASSERT_EQ(carrier.Children.size(), 1u);
+    EXPECT_EQ(carrier.Children[0].ColorID, 3) << "the carrier's colour by default";
+    EXPECT_FALSE(doc.GlueAt({0, 1}, message)) << "a carrier cannot join a group";
+    Passes();
+
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Export().shapeDatas[2].Embedded, 0);
+    ASSERT_TRUE(doc.Select({0, 2}));  // a glued block selects its group
+    ASSERT_TRUE(doc.UnglueSelected(message)) << message;
+    EXPECT_EQ(doc.Export().shapeDatas.size(), 4u);
+    EXPECT_EQ(doc.Export().shapeDatas[0].Embedded, 0);
+}
+
+}  // namespace
