@@ -1120,15 +1120,18 @@ void Editor::Inspector() {
             ImGui::SameLine();
             if (ImGui::Button("Unglue")) Unglue();
         }
-        ImGui::SameLine();
         if (s->是否有叠加图形) {
+            ImGui::SameLine();
             if (ImGui::Button("Take the nested block out")) SetInner(0, 0);
-        } else if (ImGui::Button("Hide a block inside")) {
-            const bool plain = brush_.tool == Tool::Block && brush_.kind <= 23;
-            SetInner(plain ? brush_.kind : 1, plain ? brush_.colour : 0);
+        } else if (!s->Adhesion) {
+            ImGui::SameLine();
+            if (ImGui::Button("Hide a block inside")) {
+                const bool plain = brush_.tool == Tool::Block && brush_.kind <= 23;
+                SetInner(plain ? brush_.kind : 1, plain ? brush_.colour : 0);
+            }
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("the block brush's kind and colour (else a one-cell block of this colour), released when the carrier leaves");
         }
-        if (ImGui::IsItemHovered())
-            ImGui::SetTooltip("the block brush's kind and colour (else a one-cell block of this colour), released when the carrier leaves");
     }
 
     // A change may remake the piece (a new kind) or load the records back (a refused value): the

@@ -200,7 +200,7 @@ std::vector<ComponentFields> FieldsOf(engine::Object& object) {
             f.fields = {
                 BoolField("是否有叠加图形", "stacked block", &s->是否有叠加图形),
                 IntField("mCoverCount", "cover count", &s->mCoverCount, 0, kCountMax),
-                EnumField("mCoverColor", "cover's colour in the file: 11 grey needs no clearing", ColorTypes(), &s->mCoverColor),
+                EnumField("mCoverColor", "file colour; 11: done", ColorTypes(), &s->mCoverColor),
                 BoolField("Adhesion", "glued children", &s->Adhesion),
                 BoolField("bReflushAdhesion", "refresh joints", &s->bReflushAdhesion),
                 IntField("AdhesionID", "", &s->AdhesionID, INT_MIN, INT_MAX, true),
