@@ -763,9 +763,10 @@ void Editor::Palette() {
     tool("Erase 删除", Tool::Erase);
     ImGui::SameLine();
     tool("Guide 引导", Tool::Guide);
-    ImGui::SameLine();
     tool("Glue 粘连", Tool::Glue);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("click a block to glue it to the selected block: the group moves as one");
+    ImGui::SameLine();
+    ImGui::TextDisabled("to the selected block");
 
     Section("格子  Cells");
     struct CellChoice {
