@@ -22,7 +22,7 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/UI/Style/UIStyle.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
 
@@ -35,27 +35,20 @@ Object* findIn(Object& root, const std::string& name) {
     return nullptr;
 }
 
-class GoldScreenTest : public GameTestEnv {
+class GoldScreenTest : public ScreenTestEnv {
 protected:
-    GameConfig* cfg = nullptr;
-    GameMgr* mgr = nullptr;
     GamePayPanel* pay = nullptr;
 
     void SetUp() override {
-        GameTestEnv::SetUp();
+        ScreenTestEnv::SetUp();
         Resources::SetRoot(TW_SOURCE_ASSETS);  // the real art and levels
-        Screen::SetSize(1080, 1920);
     }
 
     // The start-up scene past its first frame, the home page showing.
     void Start() {
-        BuildGameScene(*scene);
-        Frames(1);
-        cfg = GameConfig::Instance();
-        mgr = GameMgr::Instance();
+        ASSERT_TRUE(StartGame());
         pay = GamePaySystem::Instance().panel<GamePayPanel>();
-        ASSERT_TRUE(cfg && mgr && pay);
-        GameSplashSystem::Instance().CloseView();
+        ASSERT_TRUE(pay);
     }
     // The app closed and started again on the same store.
     void Restart() {
@@ -305,9 +298,7 @@ TEST_F(GoldScreenTest, LivesFullOrCountingDownAndALifeComesFromTheStore) {
 // fits its box and nothing is below the minimum size.
 TEST_F(GoldScreenTest, Screenshots) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
-    if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
-    for (const auto& d : outs) fs::create_directories(d);
+    const std::vector<fs::path> outs = ScreenDirs();
     Start();
     cfg->GamelevelGold = 12500;
     cfg->GameADGoldNum = 1;
@@ -340,13 +331,7 @@ TEST_F(GoldScreenTest, Screenshots) {
                 EXPECT_LE(w, t->rectTransform()->rect().width) << t->gameObject().name() << ": " << t->text;
             }
             EXPECT_EQ(pay->uCount->text, "(1/3)");
-            for (int scale : {1, 2}) {
-                auto r = Renderer::CreateOffscreen(1080 / scale, 1920 / scale);
-                ASSERT_TRUE(r);
-                r->Render(*scene);
-                const std::string file = name + (scale == 2 ? "-540" : "") + ".png";
-                for (const fs::path& d : outs) EXPECT_TRUE(r->SavePNG((d / file).string())) << (d / file);
-            }
+            SaveScreens(outs, name, true);
         }
     }
 }

@@ -25,42 +25,28 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/UI/Style/UIStyle.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class GuideTest : public GameTestEnv {
+class GuideTest : public ScreenTestEnv {
 protected:
-    GameConfig* cfg = nullptr;
-    MapMgr* map = nullptr;
     GameGuidePanel* guide = nullptr;
     GameLevelPanel* level = nullptr;
 
-    void SetUp() override {
-        GameTestEnv::SetUp();
-        fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
-        Screen::SetSize(1080, 1920);
-        Input::Attach(*scene);
-    }
-
     void Start() {
-        BuildGameScene(*scene);
-        Frames(1);
-        cfg = GameConfig::Instance();
-        map = MapMgr::Instance();
+        ASSERT_TRUE(StartGame());
         guide = GameGuideSystem::Instance().panel<GameGuidePanel>();
         level = GameLevelSystem::Instance().panel<GameLevelPanel>();
-        ASSERT_TRUE(cfg && map && guide && level);
-        GameSplashSystem::Instance().CloseView();
+        ASSERT_TRUE(guide && level);
         GameInitSystem::Instance().CloseView();
     }
     // Level `lv` (a shipped level's file under that number), opened through the level screen.
     void Open(int lv, int from = 2) {
-        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
-                      assets / "Config" / ("level" + std::to_string(lv) + ".json"), fs::copy_options::overwrite_existing);
+        CopyLevel(lv, from);
         cfg->GameLevelID = lv;
         GameLevelSystem::Instance().ShowView();
         Frames(1);
@@ -344,9 +330,7 @@ TEST_F(GuideTest, MovingHandSlidesJumpsBackPausesAndStopsAtTheFirstTouch) {
 // ---- screenshots ----
 
 TEST_F(GuideTest, GuidePagesScreenshots) {
-    std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
-    if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
-    for (const auto& d : outs) fs::create_directories(d);
+    const std::vector<fs::path> outs = ScreenDirs();
     Start();
     auto& sys = GameGuideSystem::Instance();
     const auto& levels = sys.guideLevel;
@@ -377,16 +361,7 @@ TEST_F(GuideTest, GuidePagesScreenshots) {
             }
             const std::string suffix = lang == LanguageEnum::Zw ? "-zh" : "-en";
             auto shoot = [&](const std::string& name) {
-                for (int scale : {1, 2}) {
-                    auto r = Renderer::CreateOffscreen(1080 / scale, 1920 / scale);
-                    ASSERT_TRUE(r);
-                    r->Render(*scene);
-                    for (const auto& d : outs) {
-                        if (scale == 2 && d != outs.front()) continue;  // half size stays in the build
-                        const fs::path f = d / (name + suffix + (scale == 2 ? "-540" : "") + ".png");
-                        EXPECT_TRUE(r->SavePNG(f.string())) << f;
-                    }
-                }
+                SaveScreens(outs, name + suffix);
             };
             shoot("guide-" + std::to_string(levels[i]));
             if (booster) {

@@ -22,7 +22,7 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/UI/Style/UIStyle.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
 
@@ -35,28 +35,21 @@ Object* findIn(Object& root, const std::string& name) {
     return nullptr;
 }
 
-class HomeScreenTest : public GameTestEnv {
+class HomeScreenTest : public ScreenTestEnv {
 protected:
-    GameConfig* cfg = nullptr;
-    GameMgr* mgr = nullptr;
     GameInitPanel* home = nullptr;
     GameRankQuibPanel* rank = nullptr;
 
     void SetUp() override {
-        GameTestEnv::SetUp();
+        ScreenTestEnv::SetUp();
         Resources::SetRoot(TW_SOURCE_ASSETS);  // the real art and levels
-        Screen::SetSize(1080, 1920);
     }
 
     void Start() {
-        BuildGameScene(*scene);
-        Frames(1);
-        cfg = GameConfig::Instance();
-        mgr = GameMgr::Instance();
+        ASSERT_TRUE(StartGame());
         home = GameInitSystem::Instance().panel<GameInitPanel>();
         rank = GameRankQuibSystem::Instance().panel<GameRankQuibPanel>();
-        ASSERT_TRUE(cfg && mgr && home && rank);
-        GameSplashSystem::Instance().CloseView();
+        ASSERT_TRUE(home && rank);
     }
 
     // Presses the control `name` on a page, as a tap would.
@@ -384,13 +377,7 @@ TEST_F(HomeScreenTest, StartKeyPulsesWhileThePageShows) {
 TEST_F(HomeScreenTest, PagesRenderInBothLanguages) {
     namespace fs = std::filesystem;
     Start();
-    const fs::path dir = fs::path(TW_BINARY_DIR) / "screens";
-    fs::create_directories(dir);
-    std::vector<fs::path> outs{dir};
-    if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) {
-        fs::create_directories(extra);
-        outs.emplace_back(extra);
-    }
+    const std::vector<fs::path> outs = ScreenDirs();
     cfg->GameLevelID = 29;
     cfg->GamelevelGold = 12500;
     cfg->GamelevelHP = 3;
@@ -415,13 +402,7 @@ TEST_F(HomeScreenTest, PagesRenderInBothLanguages) {
                 EXPECT_LE(w, t->rectTransform()->rect().width) << t->gameObject().name() << ": " << t->text;
             }
             EXPECT_EQ(text(panel, "uiHp"), "3");
-            for (int scale : {1, 2}) {
-                auto r = Renderer::CreateOffscreen(1080 / scale, 1920 / scale);
-                ASSERT_TRUE(r);
-                r->Render(*scene);
-                const std::string name = std::string(page) + "-" + tag + (scale == 2 ? "-540" : "") + ".png";
-                for (const fs::path& d : outs) EXPECT_TRUE(r->SavePNG((d / name).string())) << (d / name);
-            }
+            SaveScreens(outs, std::string(page) + "-" + tag, true);
         }
     }
 }

@@ -23,36 +23,22 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/UI/Style/UIStyle.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class LevelScreenTest : public GameTestEnv {
+class LevelScreenTest : public ScreenTestEnv {
 protected:
-    GameConfig* cfg = nullptr;
-    MapMgr* map = nullptr;
     GameLevelPanel* panel = nullptr;
-
-    void SetUp() override {
-        GameTestEnv::SetUp();
-        // The real art beside the test's own level files.
-        fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
-        Screen::SetSize(1080, 1920);
-        Input::Attach(*scene);
-    }
 
     // The start-up scene past its first frame, with nothing over the level screen.
     void Start() {
-        BuildGameScene(*scene);
-        Frames(1);
-        cfg = GameConfig::Instance();
-        map = MapMgr::Instance();
+        ASSERT_TRUE(StartGame());
         panel = GameLevelSystem::Instance().panel<GameLevelPanel>();
-        ASSERT_TRUE(cfg && map && panel);
-        GameSplashSystem::Instance().CloseView();
+        ASSERT_TRUE(panel);
         GameInitSystem::Instance().CloseView();
     }
     // Level `lv` from a hand-made level's file, opened through the level screen.
@@ -62,11 +48,6 @@ protected:
         GameLevelSystem::Instance().ShowView();
         Frames(1);
         ASSERT_TRUE(map->LevObj) << "level " << lv;
-    }
-    void CopyLevel(int lv, int from) {
-        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
-                      assets / "Config" / ("level" + std::to_string(lv) + ".json"),
-                      fs::copy_options::overwrite_existing);
     }
     void Boosters(int hammerLock, int hammers, int dryerLock, int dryers, int clockLock, int clocks) {
         cfg->GameItemDOneLock = hammerLock;
@@ -418,9 +399,7 @@ TEST_F(LevelScreenTest, TutorialLetsTheSlotsActBeforeTheFirstMove) {
 // ---- screenshots ----
 
 TEST_F(LevelScreenTest, Screenshots) {
-    std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
-    if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
-    for (const auto& d : outs) fs::create_directories(d);
+    const std::vector<fs::path> outs = ScreenDirs();
     Start();
     cfg->GamelevelGold = 12500;
     Boosters(1, 2, 1, 0, 0, 0);
@@ -451,16 +430,7 @@ TEST_F(LevelScreenTest, Screenshots) {
                     << t->gameObject().name() << ": " << t->text;
             }
             const std::string suffix = lang == LanguageEnum::Zw ? "-zh" : "-en";
-            for (int scale : {1, 2}) {
-                auto r = Renderer::CreateOffscreen(1080 / scale, 1920 / scale);
-                ASSERT_TRUE(r);
-                r->Render(*scene);
-                for (const auto& d : outs) {
-                    if (scale == 2 && d != outs.front()) continue;  // half size stays in the build
-                    const fs::path f = d / (std::string(shot.name) + suffix + (scale == 2 ? "-540" : "") + ".png");
-                    EXPECT_TRUE(r->SavePNG(f.string())) << f;
-                }
-            }
+            SaveScreens(outs, std::string(shot.name) + suffix);
         }
     }
 }

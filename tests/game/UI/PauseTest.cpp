@@ -30,40 +30,22 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/UI/Style/UIStyle.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class PauseTest : public GameTestEnv {
+class PauseTest : public ScreenTestEnv {
 protected:
-    GameConfig* cfg = nullptr;
-    MapMgr* map = nullptr;
     GamePausePanel* pause = nullptr;
-
-    void SetUp() override {
-        GameTestEnv::SetUp();
-        fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
-        Screen::SetSize(1080, 1920);
-        Input::Attach(*scene);
-    }
 
     // The start-up scene past its first frame, signed in, on the home page.
     void Start() {
-        BuildGameScene(*scene);
-        Frames(1);
-        cfg = GameConfig::Instance();
-        map = MapMgr::Instance();
+        ASSERT_TRUE(StartGame());
         pause = GamePauseSystem::Instance().panel<GamePausePanel>();
-        ASSERT_TRUE(cfg && map && pause);
-        GameSplashSystem::Instance().CloseView();
-    }
-    void CopyLevel(int lv, int from) {
-        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
-                      assets / "Config" / ("level" + std::to_string(lv) + ".json"),
-                      fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(pause);
     }
     // Level `lv` (a shipped level's file) opened from the home page's start key.
     void Play(int lv, int from = 2) {
@@ -376,9 +358,7 @@ TEST_F(PauseTest, HammerSwingsOntoTheBlockAndLeavesFragments) {
 }
 
 TEST_F(PauseTest, PauseAndSettingsScreenshots) {
-    std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
-    if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
-    for (const auto& d : outs) fs::create_directories(d);
+    const std::vector<fs::path> outs = ScreenDirs();
     Start();
     cfg->GamelevelGold = 12500;
     cfg->GetBackGroundAudioOnOff = 1;  // one switch off, to show both looks
@@ -427,16 +407,7 @@ TEST_F(PauseTest, PauseAndSettingsScreenshots) {
                     << rt->gameObject().name();
             }
             const std::string suffix = lang == LanguageEnum::Zw ? "-zh" : "-en";
-            for (int scale : {1, 2}) {
-                auto r = Renderer::CreateOffscreen(1080 / scale, 1920 / scale);
-                ASSERT_TRUE(r);
-                r->Render(*scene);
-                for (const auto& d : outs) {
-                    if (scale == 2 && d != outs.front()) continue;  // half size stays in the build
-                    const fs::path f = d / (std::string(shot.name) + suffix + (scale == 2 ? "-540" : "") + ".png");
-                    EXPECT_TRUE(r->SavePNG(f.string())) << f;
-                }
-            }
+            SaveScreens(outs, std::string(shot.name) + suffix);
         }
     }
 }

@@ -23,38 +23,25 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/UI/Style/UIStyle.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ResultScreens : public GameTestEnv {
+class ResultScreens : public ScreenTestEnv {
 protected:
-    GameConfig* cfg = nullptr;
-    MapMgr* map = nullptr;
     GameOverPanel* over = nullptr;
     GameRevivePanel* revive = nullptr;
     GameCosePanel* cost = nullptr;
 
-    void SetUp() override {
-        GameTestEnv::SetUp();
-        fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
-        Screen::SetSize(1080, 1920);
-        Input::Attach(*scene);
-    }
-
     void Start() {
-        BuildGameScene(*scene);
-        Frames(1);
-        cfg = GameConfig::Instance();
-        map = MapMgr::Instance();
+        ASSERT_TRUE(StartGame());
         over = GameOverSystem::Instance().panel<GameOverPanel>();
         revive = GameReviveSystem::Instance().panel<GameRevivePanel>();
         cost = GameCostSystem::Instance().panel<GameCosePanel>();
-        ASSERT_TRUE(cfg && map && over && revive && cost);
-        GameSplashSystem::Instance().CloseView();
+        ASSERT_TRUE(over && revive && cost);
         GameInitSystem::Instance().CloseView();
     }
     // Level `lv` from shipped level `from`'s file, opened through the level screen, first move made.
@@ -67,11 +54,6 @@ protected:
         map->StartGame();
         board()->StartBoomTime();
         Frames(2);
-    }
-    void CopyLevel(int lv, int from) {
-        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
-                      assets / "Config" / ("level" + std::to_string(lv) + ".json"),
-                      fs::copy_options::overwrite_existing);
     }
     LevelsEntity* board() const { return map->LevObj ? map->LevObj->GetComponent<LevelsEntity>() : nullptr; }
     // Every block leaves: the last removal wins, the result screen follows 0.9 s later.
@@ -443,9 +425,7 @@ TEST_F(ResultScreens, ReplayCostsALifeAndWithTheLastOneOpensTheLifeStore) {
 // ---- screenshots ----
 
 TEST_F(ResultScreens, ResultAndReviveScreenshots) {
-    std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
-    if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
-    for (const auto& d : outs) fs::create_directories(d);
+    const std::vector<fs::path> outs = ScreenDirs();
     Start();
     cfg->GamelevelGold = 2400;
     enum class Kind { Win, Loss, ReviveTime, ReviveBomb, Cost };
@@ -504,16 +484,7 @@ TEST_F(ResultScreens, ResultAndReviveScreenshots) {
                     << t->gameObject().name() << ": " << t->text;
             }
             const std::string suffix = lang == LanguageEnum::Zw ? "-zh" : "-en";
-            for (int scale : {1, 2}) {
-                auto r = Renderer::CreateOffscreen(1080 / scale, 1920 / scale);
-                ASSERT_TRUE(r);
-                r->Render(*scene);
-                for (const auto& d : outs) {
-                    if (scale == 2 && d != outs.front()) continue;  // half size stays in the build
-                    const fs::path f = d / (std::string(shot.name) + suffix + (scale == 2 ? "-540" : "") + ".png");
-                    EXPECT_TRUE(r->SavePNG(f.string())) << f;
-                }
-            }
+            SaveScreens(outs, std::string(shot.name) + suffix);
             // Back to a running level screen for the next picture.
             GameOverSystem::Instance().CloseView();
             GameReviveSystem::Instance().CloseView();

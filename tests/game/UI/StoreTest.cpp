@@ -22,7 +22,7 @@
 #include "game/Mgr/GameMgr.h"
 #include "game/Mgr/MapMgr.h"
 #include "game/UI/Style/UIStyle.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -32,41 +32,24 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kRed{1, 0, 0, 1};
 
-class StoreTest : public GameTestEnv {
+class StoreTest : public ScreenTestEnv {
 protected:
-    GameConfig* cfg = nullptr;
-    MapMgr* map = nullptr;
-    GameMgr* mgr = nullptr;
     GameBuyPanel* store = nullptr;
     GameUseItemPanel* offer = nullptr;
     GameLevelPanel* level = nullptr;
     int callbacks = 0;
 
-    void SetUp() override {
-        GameTestEnv::SetUp();
-        fs::create_directory_symlink(fs::path(TW_SOURCE_ASSETS) / "sprites", assets / "sprites");
-        Screen::SetSize(1080, 1920);
-        Input::Attach(*scene);
-    }
-
     // The start-up scene past its first frame, the home page showing.
     void Start() {
-        BuildGameScene(*scene);
-        Frames(1);
-        cfg = GameConfig::Instance();
-        map = MapMgr::Instance();
-        mgr = GameMgr::Instance();
+        ASSERT_TRUE(StartGame());
         store = GameBuySystem::Instance().panel<GameBuyPanel>();
         offer = GameUseItemSystem::Instance().panel<GameUseItemPanel>();
         level = GameLevelSystem::Instance().panel<GameLevelPanel>();
-        ASSERT_TRUE(cfg && map && mgr && store && offer && level);
-        GameSplashSystem::Instance().CloseView();
+        ASSERT_TRUE(store && offer && level);
     }
     // Level `lv` (a shipped level's file under that number), opened as the home page does.
     void OpenLevel(int lv, int from = 2) {
-        fs::copy_file(fs::path(TW_FIXTURES) / "handmade" / ("level" + std::to_string(from) + ".json"),
-                      assets / "Config" / ("level" + std::to_string(lv) + ".json"),
-                      fs::copy_options::overwrite_existing);
+        CopyLevel(lv, from);
         cfg->GameLevelID = lv;
         GameInitSystem::Instance().CloseView();
         GameLevelSystem::Instance().ShowView();
@@ -491,9 +474,7 @@ TEST_F(StoreTest, WithTheTutorialOpenTheOfferPicksTheBoosterForTheBoard) {
 // ---- screenshots ----
 
 TEST_F(StoreTest, StoreAndOfferScreenshots) {
-    std::vector<fs::path> outs{fs::path(TW_BINARY_DIR) / "screens"};
-    if (const char* extra = std::getenv("TW_SCREENS_OUT"); extra && *extra) outs.emplace_back(extra);
-    for (const auto& d : outs) fs::create_directories(d);
+    const std::vector<fs::path> outs = ScreenDirs();
     Start();
     cfg->GamelevelGold = 1500;
     cfg->GameItemDOneLock = cfg->GameItemDTwoLock = cfg->GameItemDThreeLock = 1;
@@ -539,16 +520,7 @@ TEST_F(StoreTest, StoreAndOfferScreenshots) {
                     << t->gameObject().name() << ": " << t->text;
             }
             const std::string suffix = lang == LanguageEnum::Zw ? "-zh" : "-en";
-            for (int scale : {1, 2}) {
-                auto r = Renderer::CreateOffscreen(1080 / scale, 1920 / scale);
-                ASSERT_TRUE(r);
-                r->Render(*scene);
-                for (const auto& d : outs) {
-                    if (scale == 2 && d != outs.front()) continue;  // half size stays in the build
-                    const fs::path f = d / (std::string(shot.name) + suffix + (scale == 2 ? "-540" : "") + ".png");
-                    EXPECT_TRUE(r->SavePNG(f.string())) << f;
-                }
-            }
+            SaveScreens(outs, std::string(shot.name) + suffix);
         }
     }
 }
