@@ -256,31 +256,25 @@ bool Layout(const Plan& p, Rng& rng, Board& b) {
         const int c = i < p.colours ? colours[static_cast<size_t>(i)] : colours[static_cast<size_t>(rng.below(p.colours))];
         if (!AddDoor(b, rng, c, p.maxDoorLen, 0) && i < p.colours) return false;
     }
+    // An obstacle of a kind drawn from [lo, hi] at a random place, where all its cells are free.
+    auto placeObstacle = [&](int lo, int hi) {
+        const int id = rng.range(lo, hi);
+        const int x = rng.below(p.W), y = rng.below(p.H);
+        const auto& cells = GameLevelConfigQuib::FindObs(id)->lisPos;
+        for (auto c : cells)
+            if (!b.free(x + c.x, y + c.y)) return false;
+        for (auto c : cells) b.used[static_cast<size_t>(b.idx(x + c.x, y + c.y))] = 1;
+        b.obstacles.push_back({id, x, y});
+        return true;
+    };
     if (Has(p, "large-obstacle")) {
         bool placed = false;
-        for (int t = 0; t < 80 && !placed; ++t) {
-            const int id = rng.range(8, 14);
-            const int x = rng.below(p.W), y = rng.below(p.H);
-            bool ok = true;
-            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) ok = ok && b.free(x + c.x, y + c.y);
-            if (!ok) continue;
-            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) b.used[static_cast<size_t>(b.idx(x + c.x, y + c.y))] = 1;
-            b.obstacles.push_back({id, x, y});
-            placed = true;
-        }
+        for (int t = 0; t < 80 && !placed; ++t) placed = placeObstacle(8, 14);
         if (!placed) return false;
     }
     for (int i = 0; i < p.smallObstacles; ++i)
-        for (int t = 0; t < 30; ++t) {
-            const int id = rng.range(1, 3);
-            const int x = rng.below(p.W), y = rng.below(p.H);
-            bool ok = true;
-            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) ok = ok && b.free(x + c.x, y + c.y);
-            if (!ok) continue;
-            for (auto c : GameLevelConfigQuib::FindObs(id)->lisPos) b.used[static_cast<size_t>(b.idx(x + c.x, y + c.y))] = 1;
-            b.obstacles.push_back({id, x, y});
-            break;
-        }
+        for (int t = 0; t < 30; ++t)
+            if (placeObstacle(1, 3)) break;
     std::vector<int> doorColours;
     for (const DoorSpec& d : b.doors) doorColours.push_back(d.colour);
     // Every door colour gets a block first, then the rest at random.
