@@ -185,15 +185,21 @@ LevelConfig LevelDocument::Export() const { return ExportLevel(layout_, extras_)
 
 // ---- groups and nested blocks ----
 
-int LevelDocument::TopBlockIndex(Object* o) const {
-    if (!o || !layout_.shapeRoot) return -1;
+Object* LevelDocument::TopBlock(Object* o) const {
     Object* root = layout_.shapeRoot.get();
+    if (!o || !root) return nullptr;
     while (o->transform().parent() && &o->transform().parent()->gameObject() != root) o = &o->transform().parent()->gameObject();
-    if (!o->transform().parent()) return -1;
+    return o->transform().parent() ? o : nullptr;
+}
+
+int LevelDocument::TopBlockIndex(Object* o) const {
+    o = TopBlock(o);
+    if (!o) return -1;
     // Counted as the export counts the blocks.
+    engine::Transform& root = layout_.shapeRoot->transform();
     int i = 0;
-    for (int k = 0; k < root->transform().childCount(); ++k) {
-        Object& c = root->transform().GetChild(k).gameObject();
+    for (int k = 0; k < root.childCount(); ++k) {
+        Object& c = root.GetChild(k).gameObject();
         if (!c.GetComponent<Shape>() || !c.activeSelf()) continue;
         if (&c == o) return i;
         ++i;
@@ -205,14 +211,9 @@ bool LevelDocument::EditRecords(const std::function<bool(LevelConfig&, std::stri
     LevelConfig cfg = Export();
     if (!edit(cfg, message)) return false;
     Begin();
-    Snapshot s{std::move(cfg), extras_, PieceKind::Block, selection() ? selection()->transform().localPosition() : Vec3{}};
     // The main block keeps its place, so the selection finds it again.
-    if (Object* o = selection()) {
-        while (o->transform().parent() && &o->transform().parent()->gameObject() != layout_.shapeRoot.get())
-            o = &o->transform().parent()->gameObject();
-        s.selAt = o->transform().localPosition();
-    }
-    Restore(s);
+    const Object* main = TopBlock(selection());
+    Restore({std::move(cfg), extras_, PieceKind::Block, main ? main->transform().localPosition() : Vec3{}});
     redo_.clear();
     dirty_ = true;
     return true;

@@ -125,11 +125,12 @@ private:
     void Flush();
     void Recheck();
     void Remove(engine::Object* o);
-    // The index in the records' blocks of the block `o` belongs to (its group's or carrier's main
-    // block); -1 for anything else.
+    // The block `o` belongs to on the board (its group's or carrier's main block), or null.
+    engine::Object* TopBlock(engine::Object* o) const;
+    // That block's index in the records' blocks; -1 for anything else.
     int TopBlockIndex(engine::Object* o) const;
     // An edit made on the records: `edit` changes them (false and a reason: nothing changes), the
-    // layout is laid out again from them and the block at `select` is selected.
+    // layout is laid out again from them and the selected block's main block stays selected.
     bool EditRecords(const std::function<bool(LevelConfig&, std::string&)>& edit, std::string& message);
 
     engine::Object* PlaceWallPiece(int wallKind, int length, engine::Vec2Int brushCell);

@@ -247,7 +247,6 @@ LevelConfig ExportLevel(const LayoutScene& layout, const LevelExtras& extras) {
         wall* w;
         int rank;
         float along;
-        size_t order;
     };
     std::vector<Piece> pieces;
     for (Object* o : Children(layout.wallRoot)) {
@@ -255,7 +254,7 @@ LevelConfig ExportLevel(const LayoutScene& layout, const LevelExtras& extras) {
         if (!w || !o->activeSelf() || IsCorner(static_cast<int>(w->wallType))) continue;
         const int side = SideOf(static_cast<int>(w->wallType));
         const Vec3 p = o->transform().localPosition();
-        pieces.push_back({w, side ? side : 5, side == 1 || side == 2 ? p.x : side ? p.y : 0, pieces.size()});
+        pieces.push_back({w, side ? side : 5, side == 1 || side == 2 ? p.x : side ? p.y : 0});
     }
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.along < b.along;
