@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "game/Shape/LevelConfig.h"
@@ -23,7 +24,8 @@ const char* kScoreHelp =
 
 double Score(const Difficulty& d) {
     const int extra = std::max(0, d.drags - d.blocks);
-    const double order = d.orders <= 1 ? 1.0 : std::max(0.0, 1.0 - std::log(static_cast<double>(d.orders)) / std::log(1000.0));
+    // Orders not counted (too many states) score as many.
+    const double order = !d.exact ? 0.0 : d.orders <= 1 ? 1.0 : std::max(0.0, 1.0 - std::log(static_cast<double>(d.orders)) / std::log(1000.0));
     const double spread = std::min(1.0, std::max(0, d.blocks - 1) / 4.0);
     const double tight = std::clamp(1.0 - d.margin / (10.0 + 5.0 * d.drags), 0.0, 1.0);
     return d.drags + 2.0 * d.aside + 2.0 * extra + 15.0 * d.dead + 6.0 * order * spread + 4.0 * tight;
@@ -51,13 +53,103 @@ bool RandomDrag(const Level& L, State& s, std::mt19937_64& rng, Reach& reach) {
     return false;
 }
 
+// The first drags from the start: leader and target anchor, exits first (all of them), then the
+// others in a fixed shuffle.
+struct FirstDrag {
+    int leader, x, y;
+    bool exits;
+};
+
+std::vector<FirstDrag> FirstDrags(const Level& L, std::mt19937_64& rng) {
+    std::vector<FirstDrag> exits, rest;
+    Reach reach;
+    for (int p = 0; p < static_cast<int>(L.pieces.size()); ++p) {
+        if (!IsPickable(L, L.start, p)) continue;
+        Explore(L, L.start, p, reach);
+        for (int a = 0; a < L.W * L.H; ++a) {
+            const int dist = reach.dist[static_cast<size_t>(a)];
+            const bool ex = reach.exitAt[static_cast<size_t>(a)] != 0;
+            if (dist < 0 || (dist == 0 && !ex)) continue;
+            (ex ? exits : rest).push_back({p, a / L.H, a % L.H, ex});
+        }
+    }
+    std::shuffle(rest.begin(), rest.end(), rng);
+    exits.insert(exits.end(), rest.begin(), rest.end());
+    return exits;
+}
+
+void MeasureBoard(const Level& L, Difficulty& d) {
+    std::vector<uint8_t> covered(static_cast<size_t>(L.W * L.H), 0);
+    for (size_t i = 0; i < L.pieces.size(); ++i) {
+        const PieceDef& p = L.pieces[i];
+        const uint8_t at = L.start.pos[i];
+        if (p.kind == PieceKind::Cover || at == kGone || at == kHidden) continue;
+        const int n = static_cast<int>(p.offs.size());
+        ++d.pieces;
+        d.biggest = std::max(d.biggest, n);
+        d.singles += n == 1;
+        d.big4 += n >= 4;
+        for (Cell o : p.offs)
+            if (L.inBoard(PX(at) + o.x, PY(at) + o.y)) covered[static_cast<size_t>(L.idx(PX(at) + o.x, PY(at) + o.y))] = 1;
+    }
+    int free = 0, full = 0;
+    for (size_t k = 0; k < covered.size(); ++k) {
+        d.holes += L.solid[k] != 0;
+        if (L.solid[k] || L.obstacle[k]) continue;
+        ++free;
+        full += covered[k];
+    }
+    d.fill = free ? static_cast<double>(full) / free : 0;
+}
+
 }  // namespace
 
-Difficulty Measure(const Level& L, const SolveResult& r, size_t analyseCap, unsigned long long seed) {
+void MeasurePlanning(const Level& L, Difficulty& d, size_t maxFirst, size_t maxStates) {
+    std::mt19937_64 rng(7);
+    const std::vector<FirstDrag> first = FirstDrags(L, rng);
+    d.firstDrags = static_cast<int>(first.size());
+    d.firstExact = first.size() <= maxFirst;
+    d.firstKeep = d.exitCost = 0;
+    SolveOptions quick;
+    quick.maxStates = maxStates;
+    for (size_t k = 0; k < first.size() && k < maxFirst; ++k) {
+        const FirstDrag& f = first[k];
+        Level from = L;
+        from.start = Apply(L, L.start, f.leader, f.x, f.y);
+        const SolveResult q = Solve(from, quick);
+        if (!q.decided) {
+            d.firstExact = false;
+            continue;
+        }
+        if (!q.solved) continue;  // a dead end: the dead share counts those
+        const int total = 1 + static_cast<int>(q.moves.size());
+        d.firstKeep += total == d.drags;
+        if (f.exits) d.exitCost = std::max(d.exitCost, total - d.drags);
+    }
+}
+
+Difficulty Depth(const Level& L, const SolveResult& r) {
     Difficulty d;
     for (const PieceDef& p : L.pieces) d.blocks += p.kind != PieceKind::Cover && p.colour != kGrey;
     d.drags = static_cast<int>(r.moves.size());
+    d.extra = d.drags - d.blocks;
     d.aside = r.movedAside;
+    MeasureBoard(L, d);
+    return d;
+}
+
+std::string DepthText(const Difficulty& d) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "extra drags: %d\nblocks moved aside: %d\nfill: %.2f\npieces: %d (biggest %d cells, %d single cells, %d of 4+ cells)\n"
+                  "holes and wall tiles: %d\nfirst drags keeping the fewest: %d of %d%s\nmost drags a first exit costs: %d\n",
+                  d.extra, d.aside, d.fill, d.pieces, d.biggest, d.singles, d.big4, d.holes, d.firstKeep, d.firstDrags,
+                  d.firstExact ? "" : " (not all solved)", d.exitCost);
+    return buf;
+}
+
+Difficulty Measure(const Level& L, const SolveResult& r, size_t analyseCap, unsigned long long seed, size_t sampleCap) {
+    Difficulty d = Depth(L, r);
     d.states = r.states;
     d.seconds = r.seconds;
     d.margin = r.margin;
@@ -66,20 +158,23 @@ Difficulty Measure(const Level& L, const SolveResult& r, size_t analyseCap, unsi
     all.analyse = true;
     all.maxStates = analyseCap;
     const SolveResult a = Solve(L, all);
-    if (a.decided && a.solved) {
+    if (a.complete && a.solved) {
         d.exact = true;
         d.dead = a.deadShare;
         d.orders = a.winningOrders;
         d.ordersCapped = a.ordersCapped;
+        d.ordersExact = a.ordersExact();
     } else {
+        // Too many states: the orders found so far are a lower bound (the solution's at least).
         d.exact = false;
-        d.orders = all.orderCap;
-        d.ordersCapped = true;
+        d.orders = std::max<size_t>(1, a.winningOrders);
+        d.ordersCapped = a.ordersCapped;
+        d.ordersExact = false;
         std::mt19937_64 rng(seed);
         Reach reach;
         int sampled = 0, dead = 0;
         SolveOptions quick;
-        quick.maxStates = 5'000;
+        quick.maxStates = sampleCap;
         for (int k = 0; k < 12; ++k) {
             State s = L.start;
             const int steps = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::max(1, d.drags)));
@@ -89,10 +184,13 @@ Difficulty Measure(const Level& L, const SolveResult& r, size_t analyseCap, unsi
             Level from = L;
             from.start = s;
             const SolveResult q = Solve(from, quick);
+            // A search that gave up says nothing: it is left out of the share.
+            if (!q.decided) continue;
             ++sampled;
-            dead += q.decided && !q.solved;
+            dead += !q.solved;
         }
         d.dead = sampled ? static_cast<double>(dead) / sampled : 0;
+        d.deadSampled = sampled;
     }
     d.score = Score(d);
     return d;

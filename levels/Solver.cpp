@@ -106,6 +106,10 @@ public:
     }
     size_t size() const { return count_; }
     size_t keyBytes() const { return K_; }
+    size_t bytes() const {
+        return arena_.capacity() + (table_.capacity() + tags_.capacity()) * sizeof(uint32_t) +
+               rests_.capacity() * sizeof(Rest) * 3;
+    }
 
 private:
     uint64_t Hash(const unsigned char* key) const {
@@ -152,10 +156,9 @@ struct Node {
     float time;
 };
 
+// A drag kept for the analysis: the pieces that leave as an interned list (0: none).
 struct Edge {
-    uint32_t from, to;
-    bool exit;
-    std::vector<int> who;
+    uint32_t from, to, who;
 };
 
 // The bombs still ticking in `s` must not have run out by `t`.
@@ -196,7 +199,19 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
     std::vector<Node> nodes;
     std::vector<unsigned char> key(store.keyBytes());
     std::vector<Edge> edges;
-    std::vector<uint8_t> winNode;
+    std::vector<std::vector<int>> whoLists{{}};  // interned exit lists of the edges
+    std::map<std::vector<int>, uint32_t> whoIds;
+    auto whoId = [&](const std::vector<int>& w) {
+        auto [it, fresh] = whoIds.try_emplace(w, static_cast<uint32_t>(whoLists.size()));
+        if (fresh) whoLists.push_back(w);
+        return it->second;
+    };
+    std::vector<uint8_t> winNode, expandedNode;
+    size_t openCount = 0;
+    auto bytes = [&] {
+        return store.bytes() + nodes.capacity() * sizeof(Node) + winNode.capacity() + expandedNode.capacity() +
+               edges.capacity() * sizeof(Edge) + openCount * sizeof(uint32_t);
+    };
 
     auto add = [&](const State& s, uint32_t restId, const Node& n, bool& added) {
         store.MakeKey(s, restId, key.data());
@@ -204,6 +219,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
         if (added) {
             nodes.push_back(n);
             winNode.push_back(0);
+            expandedNode.push_back(0);
         } else if (n.depth < nodes[id].depth) {
             nodes[id] = n;  // fewer drags: open it again
             added = true;
@@ -216,6 +232,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
     bool added = false;
     if (IsWon(L, L.start)) {
         res.solved = true;
+        res.complete = opt.analyse;
         return res;
     }
     add(L.start, store.Intern(L.start.rest), Node{-1, -1, 0, 0, 0.f}, added);
@@ -230,6 +247,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
     auto push = [&](uint32_t v, int prio) {
         if (static_cast<size_t>(prio) >= open.size()) open.resize(static_cast<size_t>(prio) + 1);
         open[static_cast<size_t>(prio)].push_back(v);
+        ++openCount;
     };
     auto priority = [&](const State& t, int g) { return opt.analyse ? g : g + LowerBound(L, t); };
     push(0, priority(L.start, 0));
@@ -245,16 +263,18 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
     for (size_t f = 0; f < open.size(); ++f) {
         while (!open[f].empty()) {
             if (winAt >= 0 && !opt.analyse) break;
-            if (store.size() >= opt.maxStates) {
+            if (store.size() >= opt.maxStates || bytes() >= opt.maxBytes) {
                 res.decided = false;
                 break;
             }
             const uint32_t u = open[f].back();
             open[f].pop_back();
+            --openCount;
             if (winNode[u]) continue;
             const State s = store.Decode(u);
             if (static_cast<size_t>(priority(s, nodes[u].depth)) != f) continue;  // reopened with fewer drags
             ++res.expanded;
+            expandedNode[u] = 1;
             const uint32_t restId = store.RestIdOf(u);
             const double t0 = nodes[u].time;
             const uint16_t depth = static_cast<uint16_t>(nodes[u].depth + 1);
@@ -297,7 +317,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
                         bool fresh = false;
                         const uint32_t v = add(t, restId, m, fresh);
                         if (fresh) push(v, priority(t, depth));
-                        if (opt.analyse) edges.push_back({u, v, false, {}});
+                        if (opt.analyse) edges.push_back({u, v, 0});
                         continue;
                     }
                     Qualifiers(L, s, l, x, y, who, sides);
@@ -322,7 +342,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
                     bool fresh = false;
                     const uint32_t v = add(t, store.Intern(t.rest), m, fresh);
                     if (fresh && !won) push(v, priority(t, depth));
-                    if (opt.analyse) edges.push_back({u, v, true, who});
+                    if (opt.analyse) edges.push_back({u, v, whoId(who)});
                     if (won) {
                         winNode[v] = 1;
                         if (winAt < 0) winAt = v;
@@ -335,9 +355,13 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
         if ((winAt >= 0 && !opt.analyse) || !res.decided) break;
     }
     res.states = store.size();
+    // Cut off: the analysis covers only the states stored, even when a win was found.
+    const bool cut = !res.decided;
+    res.complete = opt.analyse && !cut;
     if (winAt < 0) {
         if (res.decided) res.why = timeFailed ? "no win in time (countdown or bomb)" : "no sequence of drags wins";
-        else res.why = "undecided: more than " + std::to_string(opt.maxStates) + " states";
+        else if (store.size() >= opt.maxStates) res.why = "undecided: more than " + std::to_string(opt.maxStates) + " states";
+        else res.why = "undecided: more than " + std::to_string(opt.maxBytes >> 20) + " MB of states and drags";
     } else {
         res.solved = true;
         res.decided = true;
@@ -363,26 +387,37 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
         res.movedAside = static_cast<int>(aside.size());
         res.margin = L.runTime - res.seconds;
     }
-    if (opt.analyse && res.decided) {
+    if (opt.analyse) {
         const size_t N = nodes.size();
         res.reachable = N;
-        // Dead ends: no path to a win, found backwards from the wins.
+        // Dead ends: no path to a win, found backwards from the wins. On a cut-off graph a state
+        // that reaches an unexplored one may still be alive: it is proven dead only when it
+        // reaches neither.
         std::vector<std::vector<uint32_t>> back(N);
         for (const Edge& e : edges) back[e.to].push_back(e.from);
-        std::vector<uint8_t> can(N, 0);
-        std::vector<uint32_t> q;
-        for (size_t v = 0; v < N; ++v)
-            if (winNode[v]) {
-                can[v] = 1;
-                q.push_back(static_cast<uint32_t>(v));
-            }
-        for (size_t i = 0; i < q.size(); ++i)
-            for (uint32_t p : back[q[i]])
-                if (!can[p]) {
-                    can[p] = 1;
-                    q.push_back(p);
+        auto reachesBack = [&](auto&& seed) {
+            std::vector<uint8_t> mark(N, 0);
+            std::vector<uint32_t> q;
+            for (size_t v = 0; v < N; ++v)
+                if (seed(v)) {
+                    mark[v] = 1;
+                    q.push_back(static_cast<uint32_t>(v));
                 }
-        res.deadShare = N ? static_cast<double>(std::count(can.begin(), can.end(), 0)) / static_cast<double>(N) : 0;
+            for (size_t i = 0; i < q.size(); ++i)
+                for (uint32_t p : back[q[i]])
+                    if (!mark[p]) {
+                        mark[p] = 1;
+                        q.push_back(p);
+                    }
+            return mark;
+        };
+        const std::vector<uint8_t> can = reachesBack([&](size_t v) { return winNode[v] != 0; });
+        const std::vector<uint8_t> maybe = reachesBack([&](size_t v) { return winNode[v] || !expandedNode[v]; });
+        auto share = [&](const std::vector<uint8_t>& m) {
+            return N ? static_cast<double>(std::count(m.begin(), m.end(), 0)) / static_cast<double>(N) : 0;
+        };
+        res.deadShare = share(maybe);
+        res.deadShareMax = share(can);
         // Winning orders: components of drags without exits, joined by exits, counted as sets of
         // exit sequences from the start.
         std::vector<uint32_t> comp(N);
@@ -392,10 +427,10 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
             return x;
         };
         for (const Edge& e : edges)
-            if (!e.exit) comp[find(e.from)] = find(e.to);
+            if (!e.who) comp[find(e.from)] = find(e.to);
         std::map<uint32_t, std::vector<const Edge*>> exitsOf;
         for (const Edge& e : edges)
-            if (e.exit && can[e.to]) exitsOf[find(e.from)].push_back(&e);
+            if (e.who && can[e.to]) exitsOf[find(e.from)].push_back(&e);
         std::set<uint32_t> winComps;
         for (size_t v = 0; v < N; ++v)
             if (winNode[v]) winComps.insert(find(static_cast<uint32_t>(v)));
@@ -407,7 +442,7 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
             if (winComps.count(c)) out.insert(std::vector<int>{});
             for (const Edge* e : exitsOf[c]) {
                 for (const auto& suffix : orders(find(e->to))) {
-                    std::vector<int> seq = e->who;
+                    std::vector<int> seq = whoLists[e->who];
                     seq.insert(seq.end(), suffix.begin(), suffix.end());
                     out.insert(std::move(seq));
                     if (out.size() >= opt.orderCap) {

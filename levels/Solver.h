@@ -11,6 +11,7 @@ namespace twl {
 
 struct SolveOptions {
     size_t maxStates = 4'000'000;  // give up (undecided) beyond this many states
+    size_t maxBytes = size_t{2} << 30;  // ... or beyond about this much memory (states, moves kept)
     bool analyse = false;          // explore every reachable state: dead ends, winning orders
     size_t orderCap = 1000;        // stop counting winning orders here
 };
@@ -18,6 +19,7 @@ struct SolveOptions {
 struct SolveResult {
     bool solved = false;
     bool decided = true;  // false: the state cap was reached before an answer
+    bool complete = false;  // with analyse: every reachable state was explored
     std::vector<Move> moves;
     size_t states = 0;    // distinct states stored
     size_t expanded = 0;  // states whose drags were generated
@@ -25,11 +27,15 @@ struct SolveResult {
     double margin = 0;   // the level's countdown minus that
     int movedAside = 0;  // distinct blocks dragged without leaving in the solution
     std::string why;     // why there is no solution, when there is none
-    // With analyse:
+    // With analyse; when not complete, over the states stored: deadShare counts only the states
+    // proven dead (nothing unexplored below them), deadShareMax also those not proven alive, and
+    // winningOrders is a lower bound.
     size_t reachable = 0;
     double deadShare = 0;        // share of reachable states from which no win remains
+    double deadShareMax = 0;
     size_t winningOrders = 0;    // distinct orders of exits that win, up to orderCap
     bool ordersCapped = false;
+    bool ordersExact() const { return complete && !ordersCapped; }
 };
 
 SolveResult Solve(const Level& L, const SolveOptions& opt = {});

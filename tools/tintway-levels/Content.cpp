@@ -41,8 +41,11 @@ const char* kGenerateAllHelp =
 const char* kReportHelp =
     "tintway-levels report [--json] [--plot PNG] [FILE...]\n"
     "  A table of every level (default the shipped levels assets/Config/level1..300.json): blocks,\n"
-    "  mechanics, fewest drags, states searched, score, hard or not; with --json one JSON object a\n"
-    "  line instead. --plot writes the score against the level number (hard levels red, tutorial\n"
+    "  fewest drags, extra drags (drags - blocks), blocks moved aside, fill (covered / free cells),\n"
+    "  the biggest piece, winning orders (\">=N\" a lower bound, \"N+\" capped), states searched,\n"
+    "  score, hard or not, mechanics; with --json one JSON object a line instead, with also the\n"
+    "  pieces' sizes, holes, dead share and the planning figures (firstKeep of firstDrags keep the\n"
+    "  fewest drags; exitCost: the most drags a first exit costs). --plot writes the score against the level number (hard levels red, tutorial\n"
     "  levels blue) as a PNG.\n";
 
 bool Int(const char* s, long long& out) {
@@ -61,9 +64,10 @@ void Progress(size_t done, size_t total, const char* what) {
 
 std::string Figures(const twl::Difficulty& d) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "score %.1f: drags %d, blocks %d, aside %d, dead %.3f%s, orders %zu%s, margin %.1f of %d s",
-                  d.score, d.drags, d.blocks, d.aside, d.dead, d.exact ? "" : " (sampled)", d.orders, d.ordersCapped ? "+" : "",
-                  d.margin, d.runTime);
+    std::snprintf(buf, sizeof buf,
+                  "score %.1f: drags %d, blocks %d, extra %d, aside %d, fill %.2f, biggest %d, dead %.3f%s, orders %s%zu%s, margin %.1f of %d s",
+                  d.score, d.drags, d.blocks, d.extra, d.aside, d.fill, d.biggest, d.dead, d.exact ? "" : " (sampled)",
+                  d.ordersExact || d.ordersCapped ? "" : ">=", d.orders, d.ordersCapped ? "+" : "", d.margin, d.runTime);
     return buf;
 }
 
@@ -256,6 +260,27 @@ void Plot(const std::vector<Row>& rows, const std::string& path) {
     if (!img.Save(path)) std::fprintf(stderr, "%s: cannot write the plot\n", path.c_str());
 }
 
+// Winning orders as counted: "12", or "1000+" / ">=3" when capped or not fully counted.
+std::string Orders(const twl::Difficulty& d) {
+    if (d.ordersExact) return std::to_string(d.orders);
+    return d.ordersCapped ? std::to_string(d.orders) + "+" : ">=" + std::to_string(d.orders);
+}
+
+std::string JsonRow(const Row& r, const std::string& mech) {
+    const twl::Difficulty& d = r.d;
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "{\"level\":%d,\"blocks\":%d,\"moves\":%d,\"states\":%zu,\"score\":%.2f,\"hard\":%s,\"tutorial\":%s,"
+                  "\"mechanics\":[%s],\"extra\":%d,\"aside\":%d,\"fill\":%.3f,\"pieces\":%d,\"biggest\":%d,\"singles\":%d,"
+                  "\"big4\":%d,\"holes\":%d,\"dead\":%.4f,\"deadExact\":%s,\"orders\":%zu,\"ordersExact\":%s,"
+                  "\"firstDrags\":%d,\"firstKeep\":%d,\"firstExact\":%s,\"exitCost\":%d,\"margin\":%.2f,\"runTime\":%d}",
+                  r.level, d.blocks, d.drags, d.states, d.score, r.hard ? "true" : "false", twl::TutorialAt(r.level) ? "true" : "false",
+                  mech.empty() ? "" : ("\"" + mech + "\"").c_str(), d.extra, d.aside, d.fill, d.pieces, d.biggest, d.singles, d.big4,
+                  d.holes, d.dead, d.exact ? "true" : "false", d.orders, d.ordersExact ? "true" : "false", d.firstDrags, d.firstKeep,
+                  d.firstExact ? "true" : "false", d.exitCost, d.margin, d.runTime);
+    return buf;
+}
+
 }  // namespace
 
 int ReportCommand(int argc, char** argv) {
@@ -292,6 +317,7 @@ int ReportCommand(int argc, char** argv) {
                 const twl::SolveResult s = twl::Solve(L);
                 if (s.solved) {
                     r.d = twl::Measure(L, s, twl::kAnalyseCap, 1);
+                    twl::MeasurePlanning(L, r.d);
                     r.ok = true;
                 } else r.why = s.why;
             }
@@ -305,7 +331,9 @@ int ReportCommand(int argc, char** argv) {
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
     int bad = 0;
-    if (!asJson) std::printf("%5s %6s %5s %8s %6s %4s  %s\n", "level", "blocks", "drags", "states", "score", "hard", "mechanics");
+    if (!asJson)
+        std::printf("%5s %6s %5s %5s %5s %4s %4s %7s %8s %6s %4s  %s\n", "level", "blocks", "drags", "extra", "aside", "fill",
+                    "big", "orders", "states", "score", "hard", "mechanics");
     for (const Row& r : rows) {
         std::string mech;
         for (const std::string& s : r.mech) mech += (mech.empty() ? "" : asJson ? "\",\"" : ",") + s;
@@ -315,14 +343,10 @@ int ReportCommand(int argc, char** argv) {
             else std::printf("%5d  %s: %s\n", r.level, r.file.c_str(), r.why.c_str());
             continue;
         }
-        if (asJson)
-            std::printf("{\"level\":%d,\"blocks\":%d,\"moves\":%d,\"states\":%zu,\"score\":%.2f,\"hard\":%s,\"tutorial\":%s,"
-                        "\"mechanics\":[%s],\"aside\":%d,\"dead\":%.4f,\"orders\":%zu,\"margin\":%.2f,\"runTime\":%d}\n",
-                        r.level, r.d.blocks, r.d.drags, r.d.states, r.d.score, r.hard ? "true" : "false",
-                        twl::TutorialAt(r.level) ? "true" : "false", mech.empty() ? "" : ("\"" + mech + "\"").c_str(), r.d.aside,
-                        r.d.dead, r.d.orders, r.d.margin, r.d.runTime);
+        if (asJson) std::printf("%s\n", JsonRow(r, mech).c_str());
         else
-            std::printf("%5d %6d %5d %8zu %6.1f %4s  %s%s\n", r.level, r.d.blocks, r.d.drags, r.d.states, r.d.score, r.hard ? "yes" : "",
+            std::printf("%5d %6d %5d %5d %5d %4.2f %4d %7s %8zu %6.1f %4s  %s%s\n", r.level, r.d.blocks, r.d.drags, r.d.extra,
+                        r.d.aside, r.d.fill, r.d.biggest, Orders(r.d).c_str(), r.d.states, r.d.score, r.hard ? "yes" : "",
                         mech.c_str(), twl::TutorialAt(r.level) ? (std::string(" (tutorial: ") + twl::TutorialAt(r.level) + ")").c_str() : "");
     }
     if (!plot.empty()) {

@@ -1,7 +1,10 @@
 // tintway-levels: checks level files (conventions, catalogue, proven winnable) and prints the
 // shortest solution of one, as drags and as a tintway-sim script.
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "levels/Check.h"
+#include "levels/Difficulty.h"
 #include "levels/Generator.h"
 #include "levels/Solver.h"
 #include "tools/tintway-levels/Content.h"
@@ -40,10 +44,14 @@ const char* kSolveHelp =
     "  --analyse          explore every reachable state: dead-end share and winning orders\n"
     "  --max-states N     as for check\n";
 
+// A count of states: digits only (strtoull takes "-1" as the largest number and 2^64 as the
+// largest too), above 0, at most 2^40.
 bool ParseCount(const char* s, size_t& out) {
+    if (!std::isdigit(static_cast<unsigned char>(s[0]))) return false;
     char* end = nullptr;
+    errno = 0;
     const unsigned long long v = std::strtoull(s, &end, 10);
-    if (!s[0] || *end || v == 0) return false;
+    if (*end || errno == ERANGE || v == 0 || v > (1ull << 40)) return false;
     out = static_cast<size_t>(v);
     return true;
 }
@@ -79,6 +87,20 @@ int Check(const std::vector<std::string>& files, const twl::SolveOptions& opt) {
     return 0;
 }
 
+void PrintAnalysis(const twl::Level& L, const twl::SolveResult& r, const twl::SolveResult& a) {
+    if (a.complete)
+        std::printf("reachable states: %zu\ndead-end share: %.4f\n", a.reachable, a.deadShare);
+    else
+        std::printf("reachable states: more than %zu (the search stopped there)\n"
+                    "dead-end share: partial, between %.4f and %.4f of the states stored\n",
+                    a.reachable, a.deadShare, a.deadShareMax);
+    std::printf("winning orders: %s%zu%s\n", a.ordersExact() ? "" : a.ordersCapped ? "" : "at least ",
+                std::max<size_t>(a.winningOrders, 1), a.ordersCapped ? "+" : "");
+    twl::Difficulty d = twl::Depth(L, r);
+    twl::MeasurePlanning(L, d);
+    std::printf("%s", twl::DepthText(d).c_str());
+}
+
 int SolveOne(const std::string& file, const twl::SolveOptions& opt, const std::string& scriptOut) {
     twl::Level L;
     std::string why;
@@ -86,17 +108,20 @@ int SolveOne(const std::string& file, const twl::SolveOptions& opt, const std::s
         std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
         return 1;
     }
-    const twl::SolveResult r = twl::Solve(L, opt);
+    // The shortest solution from the bounded search; the analysis (breadth first, which a large
+    // board cuts off long before a win) on its own.
+    twl::SolveOptions shortest = opt;
+    shortest.analyse = false;
+    const twl::SolveResult r = twl::Solve(L, shortest);
     if (!r.solved) {
         std::printf("no solution: %s\nstates searched: %zu\n", r.why.c_str(), r.states);
         return 1;
     }
     for (size_t i = 0; i < r.moves.size(); ++i) std::printf("%zu. %s\n", i + 1, twl::DescribeMove(L, r.moves[i]).c_str());
-    std::printf("drags: %zu\nstates searched: %zu\nseconds: %.2f\nmargin: %.2f of %d\nblocks moved aside: %d\n", r.moves.size(),
-                r.states, r.seconds, r.margin, L.runTime, r.movedAside);
-    if (opt.analyse)
-        std::printf("reachable states: %zu\ndead-end share: %.4f\nwinning orders: %zu%s\n", r.reachable, r.deadShare,
-                    r.winningOrders, r.ordersCapped ? "+" : "");
+    std::printf("drags: %zu\nstates searched: %zu\nseconds: %.2f\nmargin: %.2f of %d\n", r.moves.size(), r.states, r.seconds,
+                r.margin, L.runTime);
+    if (!opt.analyse) std::printf("blocks moved aside: %d\n", r.movedAside);
+    if (opt.analyse) PrintAnalysis(L, r, twl::Solve(L, opt));
     if (!scriptOut.empty()) {
         std::ofstream out(scriptOut);
         out << twl::ToScript(L, r.moves);
@@ -135,7 +160,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--max-states" && i + 1 < argc) {
             if (!ParseCount(argv[++i], opt.maxStates)) {
-                std::fprintf(stderr, "--max-states takes a whole number above 0\n");
+                std::fprintf(stderr, "--max-states takes a whole number from 1 to 2^40\n");
                 return 2;
             }
         } else if (a == "--analyse" && cmd == "solve") {
