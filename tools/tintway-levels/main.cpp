@@ -25,6 +25,7 @@ const char* kUsage =
     "       tintway-levels generate --level N --seed S [--target SCORE] [--out FILE]\n"
     "       tintway-levels generate-all [--seed S] [--out DIR] [--threads N] [--first N] [--last N]\n"
     "       tintway-levels report [--json] [--plot PNG] [FILE...]\n"
+    "       tintway-levels playtest [--runs N] [--seed S] [--json] FILE...\n"
     "       tintway-levels COMMAND --help\n"
     "The difficulty score (generate, report):\n";
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     if (cmd == "generate") return twc::GenerateCommand(argc - 2, argv + 2);
     if (cmd == "generate-all") return twc::GenerateAllCommand(argc - 2, argv + 2);
     if (cmd == "report") return twc::ReportCommand(argc - 2, argv + 2);
+    if (cmd == "playtest") return twc::PlaytestCommand(argc - 2, argv + 2);
     if (cmd != "check" && cmd != "solve") {
         std::fprintf(stderr, "unknown command %s\n%s", cmd.c_str(), kUsage);
         return 2;
