@@ -198,3 +198,22 @@ void GamePayPanel::OnBtnRank() {
 }
 
 void GamePayPanel::HideView() { StopCoroutine(hphuifucoro); }
+
+void GamePaySystem::ShowView(std::function<void()> action) {
+    // Its openers close themselves after opening it, so the page under it is still open here.
+    if (!IsOpen())
+        opener = GameRankQuibSystem::Instance().IsOpen() ? Opener::Rank
+                 : GameInitSystem::Instance().IsOpen()   ? Opener::Home
+                                                         : Opener::None;
+    SystemView::ShowView(std::move(action));
+}
+
+void GamePaySystem::Back() {
+    CloseView();
+    if (GameLevelSystem::Instance().IsOpen()) return;
+    if (opener == Opener::Rank) {
+        if (!GameRankQuibSystem::Instance().IsOpen()) GameRankQuibSystem::Instance().ShowView();
+    } else if (!GameInitSystem::Instance().IsOpen()) {
+        GameInitSystem::Instance().ShowView();
+    }
+}
