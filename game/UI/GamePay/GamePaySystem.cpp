@@ -143,12 +143,9 @@ void GamePayPanel::OnBtnBuyProduct(int id) {
             c->GameADGoldDay = Clock::TodayLocal();
             c->GameADGoldNum += 1;
             c->GamelevelGold += kGoldPerAd;
-            // GameMgr lives in the start-up scene only.
-            if (GameMgr::Instance()) GameInitSystem::Instance().ReflushHP();
             if (self) self->InitUI();
-            // The level screen under the window shows the new gold when the window closes.
-            if (GameLevelSystem::Instance().IsOpen())
-                if (auto* level = GameLevelSystem::Instance().panel<GameLevelPanel>()) level->InitLevelGole();
+            // Every screen under this one shows the new gold.
+            GameBuySystem::ReflushCounters();
             GameBuySystem& store = GameBuySystem::Instance();
             if (store.IsOpen() && store.iBase) store.iBase->InitUI();
         },
