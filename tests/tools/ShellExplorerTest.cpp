@@ -117,7 +117,6 @@ std::vector<Step> Controls(SimWorld& world) {
     return out;
 }
 
-std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
 bool Shown(const Ref<Text>& t) { return t && t->gameObject().activeInHierarchy() && t->enabled(); }
 
 // Each counter on screen against the stored value it shows.

@@ -271,4 +271,33 @@ TEST_F(Shell, TheHairdryerIsPaidAsItIsUsed) {
     EXPECT_EQ(static_cast<int>(cfg->GameItemDTwo), 1);
 }
 
+TEST_F(Shell, ATutorialBetweenLevelsOpensUnderTheNextLevelsHeader) {
+    Start();
+    Play(14);
+    auto blocks = board()->cShapeObject;
+    for (auto& b : blocks) {
+        Destroy(b.get());
+        board()->DestroyShape(b.get());
+    }
+    Seconds(1);
+    ASSERT_TRUE(GameOverSystem::Instance().IsOpen());
+    GameOverSystem::Instance().panel<GameOverPanel>()->OnBtnComplete();
+    ASSERT_TRUE(GameGuideSystem::Instance().IsOpen()) << "level 15's tutorial";
+    EXPECT_EQ(text(level->uiLv), "15");
+}
+
+TEST_F(Shell, TheLeaveConfirmationShowsOneWayHome) {
+    Start();
+    Play(5);
+    GamePauseSystem::Instance().ShowView();
+    auto* pause = GamePauseSystem::Instance().panel<GamePausePanel>();
+    pause->OnBtnBackMain();
+    EXPECT_TRUE(pause->uCost->activeSelf());
+    EXPECT_FALSE(pause->btnHome->activeSelf());
+    EXPECT_TRUE(pause->uContinue->activeSelf()) << "the way back to the level";
+    GamePauseSystem::Instance().CloseView();
+    GamePauseSystem::Instance().ShowView();
+    EXPECT_TRUE(pause->btnHome->activeSelf()) << "the pause itself has its home key again";
+}
+
 }  // namespace
