@@ -105,7 +105,7 @@ void DesktopPlatform::showOverlay(bool on) {
     Object* label = scene->CreateObject("AdvertText", &root->transform());
     label->AddComponent<RectTransform>()->Stretch();
     auto* text = label->AddComponent<Text>();
-    text->text = names_.advertText;
+    text->text = names_.advertText ? names_.advertText() : std::string();
     text->fontSize = 64;
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;

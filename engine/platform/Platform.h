@@ -32,10 +32,10 @@ struct BridgeNames {
     std::string failure = "failed";
     std::vector<std::string> otherCalls;       // known calls that have no reply
     // The desktop simulation: the settings that make its sign-in and its adverts fail, and the
-    // advert overlay's text.
+    // advert overlay's text (asked for each time the overlay shows: it may follow a language).
     std::string signInSetting = "platform.signin";
     std::string rewardSetting = "platform.reward";
-    std::string advertText = "(simulated advert)";
+    std::function<std::string()> advertText = [] { return std::string("(simulated advert)"); };
 };
 
 namespace Platform {

@@ -21,11 +21,13 @@ public:
     float outlineWidth = 0.08f;                   // fraction of fontSize
     float lineSpacing = 1;
     bool wrap = true;                             // false: lines break only at "\n"
+    bool shrinkToFit = false;                     // a line wider than the rectangle is drawn smaller to fit it
 
     void Paint(detail::Painter& p, const detail::Affine& toScreen, const Rect& rect) override;
 
 private:
     detail::LayoutCache layout_;
+    detail::LayoutCache fitted_;  // the smaller size a line shrunk to fit is drawn at
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
+#include "game/Config/GameLevelConfigQuib.h"
 #include "game/UI/GameInit/GameInitSystem.h"
 #include "game/UI/GameLogin/gameLoginSystem.h"
 
@@ -35,7 +36,7 @@ BridgeNames AdsBridgeNames() {
     n.otherCalls = {kInitAdverts, kShowBanner, kCloseBanner};
     n.signInSetting = "signin";
     n.rewardSetting = "ads.reward";
-    n.advertText = "广告播放中…\n(simulated advert)";
+    n.advertText = [] { return GameLevelConfigQuib::Getlanguage("gadsbofang"); };
     return n;
 }
 

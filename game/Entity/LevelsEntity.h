@@ -38,6 +38,8 @@ public:
     std::vector<std::string> uibtn{"btnexit", "btnTime", "btnstop", "btnHairdrye", "btnHammer", "btnbuygold"};
     bool chackWin = false;
     int delectcount = 0;
+    // Hammer strikes on their way to a block: the board may still be cleared by them.
+    int hammersUnderWay = 0;
 
     void InitLevel(std::unique_ptr<LevelConfig> levelConfig);
     void CreateMap(int width, int height, const std::string& mapData);
@@ -62,6 +64,8 @@ public:
     void DestroyObsObject();
     void UseItem();
     engine::Routine WaiteHideHairdrye();
+    // A hammer or hairdryer is still acting: its outcome (a win, maybe) is not known yet.
+    bool BoosterUnderWay() const { return hammersUnderWay > 0 || hairdryeCoro.running(); }
     void ReflushCoverShape(int _cost);
     void ReflushCoverShapeCount();
 

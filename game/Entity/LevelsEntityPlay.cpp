@@ -1,6 +1,7 @@
 // The board in play: the touch loop, occupancy questions, removals and the win check, boosters,
 // and the board-wide door and block refreshes that run as blocks leave.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -37,6 +38,21 @@ float alongSide(const Object& door, int side) {
     return side <= 2 ? p.x : p.y;
 }
 
+// The main block one of whose cells' full squares holds `t`: the cell colliders leave seams
+// between the cells of a block, and a finger on a seam still means that block.
+ShapeEntity* mainShapeAt(const std::vector<Ref<Object>>& shapes, Vec2 t) {
+    for (auto& o : shapes) {
+        auto* s = shapeOf(o);
+        if (!s || !s->bMainShape) continue;
+        const Vec2 at = s->transform().position().xy();
+        for (Vec2Int c : s->CellsAt({0, 0}))
+            if (std::fabs(at.x + static_cast<float>(c.x) - t.x) <= 0.5f &&
+                std::fabs(at.y + static_cast<float>(c.y) - t.y) <= 0.5f)
+                return s;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- touch loop ----
@@ -67,20 +83,12 @@ void LevelsEntity::Update() {
             StartBoomTime();
         }
         BoxCollider2D* hit = OverlapPoint(t);
-        if (!hit || hit->gameObject().name().find("tuxin") == std::string::npos) return;
         ShapeEntity* held = nullptr;
-        if (Transform* parent = hit->transform().parent())
-            if (auto* s = parent->gameObject().GetComponent<ShapeEntity>(); s && s->bMainShape) held = s;
-        if (!held) {
-            for (auto& o : cShapeObject) {
-                auto* s = shapeOf(o);
-                if (s && s->bMainShape && Vec2::Distance(s->transform().position().xy(), t) <= 0.3f) {
-                    held = s;
-                    break;
-                }
-            }
-            if (!held) return;
-        }
+        if (hit && hit->gameObject().name().find("tuxin") != std::string::npos)
+            if (Transform* parent = hit->transform().parent())
+                if (auto* s = parent->gameObject().GetComponent<ShapeEntity>(); s && s->bMainShape) held = s;
+        if (!held) held = mainShapeAt(cShapeObject, t);
+        if (!held) return;
         if (useItem == UseItemType::None && held->bEmbedded == 2 && held->bMainAdhesion == 2 &&
             held->uMainAdhesionObject)
             if (auto* main = held->uMainAdhesionObject->GetComponent<ShapeEntity>()) held = main;
@@ -177,6 +185,8 @@ void LevelsEntity::ChackChildShape() {
         map->bStart = false;
         map->gameRunState = GameRunState::Win;
     }
+    // A pause opened while the last booster was striking gives way to the win.
+    if (GamePauseSystem::Instance().IsOpen()) GamePauseSystem::Instance().CloseView();
     if (!chackWin) {
         chackWin = true;
         GameAudio::Play("win");
@@ -231,6 +241,9 @@ void LevelsEntity::UseItem() {
         level.ReflushHammerHairdrye();
         uiTouchShape = nullptr;
     } else {
+        // Paid as it is used: the board may be left before the routine ends.
+        cfg->GameItemDTwo -= 1;
+        if (auto* panel = level.panel<GameLevelPanel>()) panel->ReflushBuyHairdryer();
         if (uHairdrye) uHairdrye->SetActive(true);
         RestartCoroutine(hairdryeCoro, WaiteHideHairdrye());
     }
@@ -251,7 +264,6 @@ Routine LevelsEntity::WaiteHideHairdrye() {
         if (delectcount % 2 == 1) ReflushMechanicalDoorState(false);
         ReflushMaxJumpUnLockDoor(delectcount);
     }
-    if (auto* cfg = GameConfig::Instance()) cfg->GameItemDTwo -= 1;
     if (uHairdrye) {
         uHairdrye->SetActive(false);
         Destroy(uHairdrye.get());

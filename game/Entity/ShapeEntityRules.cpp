@@ -450,10 +450,13 @@ Object* effectOnBoard(ShapeEntity& s, const char* path) {
 void ShapeEntity::TakeOutDebuffHammer() {
     const Ref<Object> hammer(effectOnBoard(*this, "guide/Hammer"));
     const Ref<ShapeEntity> self(this);
+    const Ref<LevelsEntity> board = levelEntity;
+    if (board) ++board->hammersUnderWay;
     auto chain = Tweens::NewSequence();
     chain.AppendCallback([] {})
         .AppendInterval(0.8f)
-        .AppendCallback([self] {
+        .AppendCallback([self, board] {
+            if (board) --board->hammersUnderWay;
             if (!self) return;
             self->OutDebuffHammer();
             if (Object* bits = effectOnBoard(*self, "guide/suikuai2")) Destroy(bits, 1.2f);

@@ -51,7 +51,7 @@ const Overlay* topOf(const std::vector<Overlay>& overlays) {
 BackKeyResult HandleBackKey(GameMgr& mgr) {
     const std::vector<Overlay> overlays{
         {mgr.uiBuyPanel.get(), "OnBtnClose", [] { GameBuySystem::Instance().CloseView(); }},
-        {mgr.uiPay.get(), "OnBtnClose", [] { GamePaySystem::Instance().CloseView(); }},
+        {mgr.uiPay.get(), "OnBtnClose", [] { GamePaySystem::Instance().Back(); }},
         {mgr.uiPause.get(), "OnBtnContinue", [] { GamePauseSystem::Instance().CloseView(); }},
         {mgr.uiRankQuibPanel.get(), "OnBtnHome",
          [] {
@@ -81,6 +81,12 @@ BackKeyResult HandleBackKey(GameMgr& mgr) {
         top->close();
         return BackKeyResult::Closed;
     }
+    // The home page's pop-up of other games.
+    if (Object* home = mgr.uiInitPanel.get(); home && home->activeInHierarchy())
+        if (Button* close = controlNamed(*home, "OnBtnCloseOtherGame")) {
+            Log::Debug("back key: closing the other games");
+            return close->Click() ? BackKeyResult::Closed : BackKeyResult::Nothing;
+        }
     // During a level: pause, as the level screen's pause control does.
     Object* level = mgr.uiLevelPanel.get();
     const MapMgr* map = MapMgr::Instance();

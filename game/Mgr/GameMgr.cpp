@@ -43,8 +43,10 @@ LanguageEnum GameMgr::ChosenLanguage() {
 }
 
 void GameMgr::Start() {
-    // 1. The language: Chinese unless the player chose English (or a run asks for one).
+    // 1. The language: Chinese unless the player chose English (or a run asks for one). The
+    // panels were built and enabled before this, in the language of no choice: they follow now.
     language = ChosenLanguage();
+    RefreshTexts();
     // 2. Bind and close every screen, in this order.
     GameInitSystem::Instance().InitView(uiInitPanel.get());
     GameInitSystem::Instance().CloseView();
@@ -120,6 +122,10 @@ void GameMgr::InitGameLanguage() { language = LanguageEnum::Zw; }
 void GameMgr::SetLanguage(LanguageEnum lang) {
     language = lang == LanguageEnum::En ? LanguageEnum::En : LanguageEnum::Zw;
     Prefs::Current().SetInt(GameConfig::qianzhui + gamelanguage, static_cast<int>(language));
+    RefreshTexts();
+}
+
+void GameMgr::RefreshTexts() {
     // Every label and picture on screen now, not only those that appear later.
     for (auto& root : gameObject().scene().roots()) {
         for (auto* label : root->GetComponentsInChildren<UITextString>()) label->Refresh();

@@ -48,4 +48,5 @@ protected:
 
 private:
     engine::Routine HideError();
+    void RefreshTexts();
 };

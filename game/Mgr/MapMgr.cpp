@@ -106,6 +106,13 @@ Routine MapMgr::RunGameKeepTime() {
         if (!ClockHoldingScreens::AnyOpen()) --GameRunTime;
     }
     co_await WaitSeconds{0.1};
+    // A booster still acting may win the level: the time-out waits for its outcome, so a level is
+    // either won or timed out, never both.
+    for (;;) {
+        const auto* board = LevObj ? LevObj->GetComponent<LevelsEntity>() : nullptr;
+        if (!board || !board->BoosterUnderWay()) break;
+        co_await NextFrame{};
+    }
     if (bStart && GameRunTime <= 0 && gameRunState == GameRunState::None) {
         GameAudio::Play("lose");
         GameReviveSystem::Instance().showType = 1;

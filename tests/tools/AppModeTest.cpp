@@ -12,12 +12,16 @@
 #include <sstream>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Ads/Ads.h"
+#include "game/Config/GameLevelConfigQuib.h"
 #include "game/Base/GameScene.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/GameMgr.h"
@@ -404,3 +408,31 @@ TEST(AppModeRunner, TheCommandLineRunsTheStartUpScene) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("script line 2: no active UI element of that name: tap OnBtnNothing"), std::string::npos) << r.err;
 }
+
+namespace {
+
+// An English player sees English from the first frame: the splash, and the desktop advert's line.
+TEST_F(AppMode, AnEnglishPlayerSeesTheSplashAndTheAdvertInEnglish) {
+    Settings::Set("lang", "en");
+    Start();
+    {
+        Scene::Use use(world->scene());
+        Object* slogan = world->scene().Find("Slogan");
+        ASSERT_NE(slogan, nullptr);
+        EXPECT_EQ(slogan->GetComponent<Text>()->text, GameLevelConfigQuib::Getlanguage("youxibiaoyu", 2));
+    }
+    world->Seconds(4);
+    {
+        Scene::Use use(world->scene());
+        ASSERT_NE(Ads::instance(), nullptr);
+        Ads::instance()->ShowRewardAds([] {}, [] {});
+    }
+    world->Frame();
+    Scene::Use use(world->scene());
+    Object* advert = world->scene().Find("AdvertText");
+    ASSERT_NE(advert, nullptr);
+    EXPECT_EQ(advert->GetComponent<Text>()->text, "Advert playing…\n(simulated advert)");
+    Settings::ClearOverrides();
+}
+
+}  // namespace

@@ -266,3 +266,31 @@ TEST_F(Play, ScreensOverTheBoardKeepTheFingerOffIt) {
     world->Frames(2);
     EXPECT_EQ(board().uiTouchShape.get(), c.get());
 }
+
+// A press anywhere within a block's cells' full squares picks it, the seams between its cell
+// colliders and the corners of its squares included; a press beyond them picks nothing.
+TEST_F(Play, PressAnywhereOnABlocksCellsPicksIt) {
+    const struct {
+        engine::Vec2 press;
+        bool picks;
+    } cases[] = {
+        {{0.5f, 1.5f}, true},    // where the four cells of the 2 x 2 block meet
+        {{0.5f, 1.0f}, true},    // the seam between two of them
+        {{0.0f, 1.5f}, true},    // the seam across the other way
+        {{-0.45f, 0.55f}, true}, // near the outer corner of a cell's square
+        {{0.5f, 2.6f}, false},   // above the block
+    };
+    for (const auto& c : cases) {
+        Load("square_block");
+        ShapeEntity* block = BlockAt({0, 1});
+        ASSERT_NE(block, nullptr);
+        world->Down(c.press);
+        world->Drag(c.press + engine::Vec2{1, 0}, 0.4);
+        world->Frames(2);
+        world->Up();
+        world->Frames(30);
+        const Vec2Int want = c.picks ? Vec2Int{1, 1} : Vec2Int{0, 1};
+        EXPECT_EQ(CellOf(*block), want)
+            << "pressed at " << c.press.x << ", " << c.press.y;
+    }
+}

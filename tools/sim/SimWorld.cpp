@@ -32,6 +32,7 @@
 #include "game/Mgr/GameMgr.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -288,12 +289,17 @@ std::string SimWorld::Dump() const {
     }
     if (options_.app) {
         json screens = json::array();
+        json texts = json::array();
         json toast = nullptr;
         json profile = json::object();
         if (const GameMgr* mgr = GameMgr::Instance()) {
             if (const Canvas* c = mainCanvas())
                 for (auto& child : c->gameObject().children())
-                    if (child->activeSelf() && child->GetComponent<UIBase>()) screens.push_back(child->name());
+                    if (child->activeSelf() && child->GetComponent<UIBase>()) {
+                        screens.push_back(child->name());
+                        for (const Text* label : child->GetComponentsInChildren<Text>())
+                            if (label->enabled() && !label->text.empty()) texts.push_back(label->text);
+                    }
             if (mgr->uErrorlog && mgr->uErrorlog->activeInHierarchy())
                 toast = mgr->txtErrorlog ? mgr->txtErrorlog->text : std::string();
         }
@@ -316,6 +322,7 @@ std::string SimWorld::Dump() const {
                 if (prefs.HasKey(key)) profile[name(key)] = prefs.GetInt(key);
         }
         j["screens"] = std::move(screens);
+        j["texts"] = std::move(texts);
         j["toast"] = std::move(toast);
         j["profile"] = std::move(profile);
     }

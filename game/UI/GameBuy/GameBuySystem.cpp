@@ -17,6 +17,7 @@
 #include "game/UI/GameLevel/GameLevelSystem.h"
 #include "game/UI/GameOver/GameOverSystem.h"
 #include "game/UI/GamePay/GamePaySystem.h"
+#include "game/UI/GameRank/GameRankQuibSystem.h"
 #include "game/UI/GameUseItem/GameUseItemSystem.h"
 #include "game/UI/Style/UIStyle.h"
 
@@ -224,6 +225,8 @@ void GameBuyPanel::AddGameHP() {
     if (!cfg) return;
     if (cfg->GamelevelHP < kMaxHP) {
         GameBuySystem& sys = GameBuySystem::Instance();
+        // Already the life offer: its caller's callback (a replay waiting for this life) stays.
+        if (sys.mBuyType == BuyType::HP && sys.IsOpen()) return;
         sys.mBuyType = BuyType::HP;
         sys.mCallBack = [self = Ref<GameBuyPanel>(this)] {
             if (self) self->ReflushBuyGoldAndHP();
@@ -274,6 +277,7 @@ void GameBuyPanel::OnBtnGoldBuy() {
         case BuyType::None: return;
     }
     runCallBack(sys.mCallBack);
+    GameBuySystem::ReflushCounters();
     sys.CloseView();
 }
 
@@ -331,10 +335,13 @@ void GameBuyPanel::GrantAdvert(BuyType kind, const std::function<void()>& callBa
             break;
         case BuyType::None: return;
     }
-    // 2.
+    // 2. Whether the booster offer was open is taken before the callback, which may open one
+    // itself (a life for a retry starts the level, which offers a booster after a loss).
+    const bool underOffer = GameUseItemSystem::Instance().IsOpen();
     runCallBack(callBack);
+    GameBuySystem::ReflushCounters();
     // 3. Bought from under the booster offer: the offer gives way to the booster itself.
-    if (GameUseItemSystem::Instance().IsOpen()) {
+    if (underOffer && GameUseItemSystem::Instance().IsOpen()) {
         GameUseItemSystem::Instance().CloseView();
         GameLevelSystem::Instance().useItem = UseItemType::None;
         if (auto* level = GameLevelSystem::Instance().panel<GameLevelPanel>()) {
@@ -363,4 +370,20 @@ void GameBuyPanel::OnBtnClose() {
         }
     }
     sys.CloseView();
+}
+
+void GameBuySystem::ReflushCounters() {
+    if (GameMgr::Instance()) {
+        GameInitSystem::Instance().ReflushHP();
+        GameRankQuibSystem::Instance().ReflushHP();
+    }
+    if (auto* pay = GamePaySystem::Instance().panel<GamePayPanel>(); pay && pay->gameObject().activeInHierarchy())
+        pay->ReflushGoldAndHP();
+    if (auto* level = GameLevelSystem::Instance().panel<GameLevelPanel>()) {
+        level->InitLevelGole();
+        level->ReflushBuyHammer();
+        level->ReflushBuyHairdryer();
+        level->ReflushBuyClock();
+    }
+    if (auto* store = GameBuySystem::Instance().panel<GameBuyPanel>()) store->ReflushGoldAndHP();
 }

@@ -81,4 +81,8 @@ class GameBuySystem : public SystemView<GameBuySystem, true> {
 public:
     BuyType mBuyType = BuyType::None;
     std::function<void()> mCallBack;
+
+    // Every gold, lives and booster counter of the screens redrawn from the profile: a purchase
+    // changes what several screens show at once.
+    static void ReflushCounters();
 };

@@ -197,7 +197,7 @@ void GameLevelPanel::OnBtnHammer() {
     GameConfig* cfg = GameConfig::Instance();
     if (!map || !cfg) return;
     auto& sys = GameLevelSystem::Instance();
-    if (SlotsRefuse(*map) || cfg->GameItemDOneLock == 0 || sys.useItem == UseItemType::Hairdrye ||
+    if (SlotsRefuse(*map) || cfg->GameItemDOneLock != 1 || sys.useItem == UseItemType::Hairdrye ||
         sys.useItem == UseItemType::Clock)
         return;
     if (cfg->GameItemDOne <= 0) {
@@ -226,7 +226,7 @@ void GameLevelPanel::OnBtnHairdryer() {
     GameConfig* cfg = GameConfig::Instance();
     if (!map || !cfg) return;
     auto& sys = GameLevelSystem::Instance();
-    if (SlotsRefuse(*map) || cfg->GameItemDTwoLock == 0 || sys.useItem == UseItemType::Hammer ||
+    if (SlotsRefuse(*map) || cfg->GameItemDTwoLock != 1 || sys.useItem == UseItemType::Hammer ||
         sys.useItem == UseItemType::Clock)
         return;
     if (cfg->GameItemDTwo <= 0) {
@@ -250,7 +250,7 @@ void GameLevelPanel::OnBtnAddClock() {
     GameConfig* cfg = GameConfig::Instance();
     if (!map || !cfg) return;
     // A picked hammer or hairdryer does not block the clock.
-    if (SlotsRefuse(*map) || cfg->GameItemDThreeLock == 0) return;
+    if (SlotsRefuse(*map) || cfg->GameItemDThreeLock != 1) return;
     if (cfg->GameItemDThree <= 0) {
         auto& buy = GameBuySystem::Instance();
         buy.mBuyType = BuyType::Time;

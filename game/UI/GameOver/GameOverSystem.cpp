@@ -155,6 +155,8 @@ void GameOverPanel::OnBtnComplete() {
             guide.CallBack = [self = Ref<GameOverPanel>(this)] {
                 if (self) self->NextLevelData();
             };
+            // The tutorial is about the next level: the header under it says so already.
+            if (auto* levelPanel = GameLevelSystem::Instance().panel<GameLevelPanel>()) levelPanel->InitLevelID();
             guide.ShowView();
             // Out of sight while the tutorial shows, but not closed: its gold is still to be paid.
             gameObject().SetActive(false);

@@ -114,6 +114,9 @@ void GamePausePanel::OnBtnBackMain() {
         // A level under way costs a life to leave: ask first.
         SetActive(uSetting, false);
         SetActive(uCost, true);
+        // Its leave key is the way home now; continue stays as the way back.
+        SetActive(btnHome, false);
+        SetActive(uNext, false);
         if (uLevel)
             if (GameConfig* cfg = GameConfig::Instance())
                 uLevel->text = LevelLine(cfg->GameLevelID);

@@ -143,12 +143,9 @@ void GamePayPanel::OnBtnBuyProduct(int id) {
             c->GameADGoldDay = Clock::TodayLocal();
             c->GameADGoldNum += 1;
             c->GamelevelGold += kGoldPerAd;
-            // GameMgr lives in the start-up scene only.
-            if (GameMgr::Instance()) GameInitSystem::Instance().ReflushHP();
             if (self) self->InitUI();
-            // The level screen under the window shows the new gold when the window closes.
-            if (GameLevelSystem::Instance().IsOpen())
-                if (auto* level = GameLevelSystem::Instance().panel<GameLevelPanel>()) level->InitLevelGole();
+            // Every screen under this one shows the new gold.
+            GameBuySystem::ReflushCounters();
             GameBuySystem& store = GameBuySystem::Instance();
             if (store.IsOpen() && store.iBase) store.iBase->InitUI();
         },
@@ -198,3 +195,22 @@ void GamePayPanel::OnBtnRank() {
 }
 
 void GamePayPanel::HideView() { StopCoroutine(hphuifucoro); }
+
+void GamePaySystem::ShowView(std::function<void()> action) {
+    // Its openers close themselves after opening it, so the page under it is still open here.
+    if (!IsOpen())
+        opener = GameRankQuibSystem::Instance().IsOpen() ? Opener::Rank
+                 : GameInitSystem::Instance().IsOpen()   ? Opener::Home
+                                                         : Opener::None;
+    SystemView::ShowView(std::move(action));
+}
+
+void GamePaySystem::Back() {
+    CloseView();
+    if (GameLevelSystem::Instance().IsOpen()) return;
+    if (opener == Opener::Rank) {
+        if (!GameRankQuibSystem::Instance().IsOpen()) GameRankQuibSystem::Instance().ShowView();
+    } else if (!GameInitSystem::Instance().IsOpen()) {
+        GameInitSystem::Instance().ShowView();
+    }
+}

@@ -66,4 +66,14 @@ private:
 };
 
 class GamePaySystem : public SystemView<GamePaySystem, true> {
+public:
+    // Notes the page under it (rank or home) as it opens, for the back key.
+    void ShowView(std::function<void()> action = {}) override;
+    // The back key: the window closes onto the level; the page, which has no close key, goes
+    // back to the page it was opened from.
+    void Back();
+
+private:
+    enum class Opener { None, Home, Rank };
+    Opener opener = Opener::None;
 };

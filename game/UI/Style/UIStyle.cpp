@@ -246,6 +246,9 @@ CounterParts Counter(Transform& parent, std::string name, std::string_view icon,
                         {width - left - right, kCounterHeight});
     parts.value->rectTransform()->SetAnchor({0, 0.5f});
     parts.value->rectTransform()->setAnchoredPosition({left + (width - left - right) / 2, 3});
+    // A long figure ("99.99K") stays clear of the add key.
+    parts.value->wrap = false;
+    parts.value->shrinkToFit = true;
     if (!addName.empty()) {
         parts.add = IconButton(root, std::move(addName), ButtonKind::Primary, "add", addSize);
         auto* rt = parts.add->GetComponent<RectTransform>();

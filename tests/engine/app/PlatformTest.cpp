@@ -31,7 +31,7 @@ TEST(DesktopPlatform, RepliesLaterByTheNamesItWasGiven) {
     names.failure = "no";
     names.otherCalls = {"Quiet"};
     names.rewardSetting = "bridge.reward";
-    names.advertText = "an advert";
+    names.advertText = [] { return std::string("an advert"); };
     Platform::SetNames(names);  // the desktop backend made on first use takes them
 
     Scene scene;

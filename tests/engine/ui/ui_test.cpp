@@ -236,3 +236,27 @@ TEST_F(Ui, CameraCanvasSitsAmongSpritesByOrder) {
     r->Render(scene);
     EXPECT_GT(r->ReadPixel(270, 480).b, 0.9f) << "an overlay is over every sprite";
 }
+
+TEST_F(Ui, AShrinkingLineStaysInsideItsRectangle) {
+    Screen::SetSize(540, 960);
+    auto r = Renderer::CreateOffscreen(540, 960);
+    Object* o = scene.CreateObject("label", &canvasObj->transform());
+    o->AddComponent<RectTransform>()->sizeDelta = {160, 80};
+    auto* t = o->AddComponent<Text>();
+    t->text = "99.99K";
+    t->fontSize = 72;
+    t->bold = true;
+    t->wrap = false;
+    t->alignment = TextAnchor::MiddleCenter;
+    // Ink on the label's row left of its rectangle (80 canvas units from the centre, 40 pixels).
+    auto inkOutside = [&] {
+        r->Render(scene);
+        for (int x = 0; x < 270 - 42; ++x)
+            for (int y = 470; y < 490; ++y)
+                if (r->ReadPixel(x, y).r > 0.5f) return true;
+        return false;
+    };
+    ASSERT_TRUE(inkOutside()) << "the line is wider than its rectangle at its own size";
+    t->shrinkToFit = true;
+    EXPECT_FALSE(inkOutside());
+}
