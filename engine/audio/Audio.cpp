@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,15 +19,47 @@ namespace {
 
 struct Entry {
     std::function<SoundClip()> make;
-    SoundPtr clip;
+    std::shared_future<SoundPtr> clip;  // valid once someone started making it
 };
 struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, Entry> entries;
+    std::vector<std::thread> makers;  // clips made in the background; joined at exit
+    ~Registry() {
+        for (auto& t : makers) t.join();
+    }
 };
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+// The clip of `name` as a future: made by whoever asks first (outside the lock, so a long clip
+// does not hold up the others), on a worker thread when `background`. Invalid when unknown.
+std::shared_future<SoundPtr> clipFuture(std::string_view name, bool background) {
+    auto& r = registry();
+    std::function<SoundClip()> make;
+    std::promise<SoundPtr> promise;
+    std::shared_future<SoundPtr> clip;
+    {
+        std::lock_guard lock(r.mutex);
+        auto it = r.entries.find(std::string(name));
+        if (it == r.entries.end()) return {};
+        Entry& e = it->second;
+        if (e.clip.valid()) return e.clip;
+        e.clip = clip = promise.get_future().share();
+        make = e.make;
+    }
+    auto run = [](std::function<SoundClip()> f, std::promise<SoundPtr> p) {
+        p.set_value(std::make_shared<const SoundClip>(f ? f() : SoundClip{}));
+    };
+    if (!background) {
+        run(std::move(make), std::move(promise));
+    } else {
+        std::lock_guard lock(r.mutex);
+        r.makers.emplace_back(run, std::move(make), std::move(promise));
+    }
+    return clip;
 }
 
 // The process's output. `heard` is read by SDL's audio thread: changed only under the device lock.
@@ -93,17 +128,12 @@ float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 void Register(std::string name, std::function<SoundClip()> make) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    r.entries[std::move(name)] = Entry{std::move(make), nullptr};
+    r.entries[std::move(name)] = Entry{std::move(make), {}};
 }
 
 SoundPtr Clip(std::string_view name) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.entries.find(std::string(name));
-    if (it == r.entries.end()) return nullptr;
-    Entry& e = it->second;
-    if (!e.clip) e.clip = std::make_shared<const SoundClip>(e.make ? e.make() : SoundClip{});
-    return e.clip;
+    auto clip = clipFuture(name, false);
+    return clip.valid() ? clip.get() : nullptr;
 }
 
 bool Play(std::string_view name, float volume) {
@@ -128,10 +158,17 @@ void StopEffects() {
 
 bool PlayMusic(std::string_view name) {
     SceneAudio& a = state();
-    SoundPtr clip = clipOrReport(a, name);
-    if (!clip) return false;
+    // A windowed run makes a music loop not yet made on a worker, so the first frame does not wait
+    // for it; the mixer starts it once it is there. Headless runs make it at once.
+    const bool background = device().tried;
+    auto clip = clipFuture(name, background);
+    if (!clip.valid()) {
+        if (a.reported.emplace(name).second) Log::Error("no sound named \"{}\": skipped", name);
+        return false;
+    }
     DeviceLock lock;
-    a.mixer.PlayMusic(std::move(clip), a.musicVolume);
+    if (clip.wait_for(std::chrono::seconds(0)) == std::future_status::ready) a.mixer.PlayMusic(clip.get(), a.musicVolume);
+    else a.mixer.PlayMusicWhenReady(std::move(clip), a.musicVolume);
     return true;
 }
 
@@ -197,9 +234,9 @@ bool OpenDevice() {
         // No changes allowed: SDL converts to whatever the card takes.
         d.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!d.id) {
+            // SDL's audio stays initialised until CloseDevice: quitting it here waits on its
+            // thread for a tenth of a second, on the way to the first frame.
             Log::Warning("no sound: no audio device opens ({}); playing on silent", SDL_GetError());
-            if (d.ownSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            d.ownSubsystem = false;
             return false;
         }
         Log::Info("sound on {} ({} Hz)", SDL_GetCurrentAudioDriver(), have.freq);

@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void Mixer::StopEffects() {
 }
 
 void Mixer::PlayMusic(SoundPtr clip, float volume) {
+    pendingMusic_ = {};
     if (!clip || clip->samples.empty()) {
         StopMusic();
         return;
@@ -31,7 +33,16 @@ void Mixer::PlayMusic(SoundPtr clip, float volume) {
     music_ = Voice{std::move(clip), 0, volume, true, 0};
 }
 
-void Mixer::StopMusic() { music_ = Voice{}; }
+void Mixer::PlayMusicWhenReady(std::shared_future<SoundPtr> clip, float volume) {
+    StopMusic();
+    pendingMusic_ = std::move(clip);
+    music_.volume = volume;
+}
+
+void Mixer::StopMusic() {
+    music_ = Voice{};
+    pendingMusic_ = {};
+}
 
 void Mixer::SetMusicVolume(float volume) { music_.volume = volume; }
 
@@ -51,6 +62,8 @@ void Mixer::Mix(float* out, int frames) {
         v.pos += take;
         if (v.pos >= s.size()) v.playing = false;
     }
+    if (pendingMusic_.valid() && pendingMusic_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        PlayMusic(pendingMusic_.get(), music_.volume);
     if (music_.clip) {
         const auto& s = music_.clip->samples;
         for (size_t i = 0; i < n;) {

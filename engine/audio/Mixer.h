@@ -8,6 +8,7 @@
 //   m.PlayMusic(loop, 0.5f);     // from its start, round and round
 //   m.Mix(out, 512);             // 512 samples written over `out`, summed and clipped
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     void StopEffects();
     // Starts `clip` looping from its start at `volume`, replacing the music playing.
     void PlayMusic(SoundPtr clip, float volume);
+    // The same once `clip` is made (checked as samples are mixed); counts as playing meanwhile.
+    void PlayMusicWhenReady(std::shared_future<SoundPtr> clip, float volume);
     void StopMusic();
     void SetMusicVolume(float volume);
 
@@ -38,7 +41,7 @@ public:
     void Mix(float* out, int frames);
 
     int playingEffects() const;
-    bool musicPlaying() const { return music_.clip != nullptr; }
+    bool musicPlaying() const { return music_.clip != nullptr || pendingMusic_.valid(); }
 
 private:
     struct Voice {
@@ -50,6 +53,7 @@ private:
     };
     Voice voices_[kVoices];
     Voice music_;
+    std::shared_future<SoundPtr> pendingMusic_;
     uint64_t starts_ = 0;
 };
 

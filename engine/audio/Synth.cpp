@@ -28,10 +28,14 @@ void Add(SoundClip& clip, const Note& note, bool wrap) {
     // One-pole low-pass coefficient; 1 lets everything through.
     const double alpha = note.lowpass > 0 ? 1.0 - std::exp(-kTwoPi * note.lowpass / kSampleRate) : 1.0;
     uint32_t noise = 0x9E3779B9u ^ static_cast<uint32_t>(count);
+    // The sweep and the decay are exponentials of time: running products of a per-sample factor
+    // (a pow and an exp per sample were most of a music loop's cost).
+    const double sweep = std::pow(f1 / f0, 1.0 / static_cast<double>(count));
+    const double fall = note.decay > 0 ? std::exp(-1.0 / (note.decay * kSampleRate)) : 1.0;
+    double f = f0, decayed = 1.0;
     double phase = 0, filtered = 0;
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double f = f0 * std::pow(f1 / f0, t / len);
         double w = 0;
         switch (note.wave) {
         case Wave::Sine: w = std::sin(kTwoPi * phase); break;
@@ -45,10 +49,12 @@ void Add(SoundClip& clip, const Note& note, bool wrap) {
             break;
         }
         phase += f / kSampleRate;
-        phase -= std::floor(phase);
+        if (phase >= 1.0) phase -= std::floor(phase);
+        f *= sweep;
         filtered += alpha * (w - filtered);
         double env = note.attack > 0 ? std::min(1.0, t / note.attack) : 1.0;
-        if (note.decay > 0) env *= std::exp(-t / note.decay);
+        env *= decayed;
+        decayed *= fall;
         env *= std::min(1.0, (len - t) / kFade);
         const size_t at = wrap ? (first + i) % s.size() : first + i;
         s[at] += static_cast<float>(filtered * env * note.gain);

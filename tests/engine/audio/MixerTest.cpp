@@ -1,6 +1,7 @@
 // The mixer as data: sums, volumes, clipping, voices that end or are taken, the music loop.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -106,4 +107,45 @@ TEST(Synth, NotesLandWhereAskedAndALoopWrapsItsTail) {
     // Noise is the same every time.
     const Note n{.wave = Synth::Wave::Noise, .length = 0.05f};
     EXPECT_EQ(Synth::Render({n}).samples, Synth::Render({n}).samples);
+}
+
+TEST(Synth, DecayAndSweepFollowTheirExponentials) {
+    // A held square wave (peak = gain * envelope) falls to 1/e after `decay` seconds.
+    const SoundClip d = Synth::Render({{.wave = Synth::Wave::Square, .freq = 441, .length = 1.0f, .gain = 0.5f,
+                                        .attack = 0, .decay = 0.2f}});
+    const auto at = [&](double t) {
+        const auto i = static_cast<std::ptrdiff_t>(t * kSampleRate);
+        return Synth::Peak({std::vector<float>(d.samples.begin() + i, d.samples.begin() + i + 100)});
+    };
+    EXPECT_NEAR(at(0.2), 0.5f / 2.7182817f, 0.005f);
+    EXPECT_NEAR(at(0.6), 0.5f * 0.0497871f, 0.002f);
+
+    // A sweep from 100 Hz to 400 Hz over a second: a quarter of the cycles in the first half
+    // (the exponential's integral: 300 / ln 4 Hz-seconds overall, 100 / ln 4 in the first half).
+    const SoundClip s = Synth::Render({{.wave = Synth::Wave::Square, .freq = 100, .freqEnd = 400, .length = 1.0f,
+                                        .attack = 0}});
+    const auto edges = [&](size_t from, size_t to) {
+        int n = 0;
+        for (size_t i = from + 1; i < to; ++i) n += (s.samples[i - 1] < 0) != (s.samples[i] < 0);
+        return n / 2;  // two sign changes a cycle
+    };
+    EXPECT_NEAR(edges(0, kSampleRate / 2), 100 / 1.3862944, 1.5);
+    EXPECT_NEAR(edges(0, kSampleRate), 300 / 1.3862944, 1.5);
+}
+
+TEST(Mixer, MusicMadeElsewhereStartsOnceItIsThere) {
+    Mixer m;
+    std::promise<SoundPtr> making;
+    m.PlayMusicWhenReady(making.get_future().share(), 0.5f);
+    EXPECT_TRUE(m.musicPlaying());
+    EXPECT_FLOAT_EQ(mix(m, 2)[1], 0.0f);  // silent while it is made
+    making.set_value(level(0.8f));
+    EXPECT_EQ(mix(m, 2), (std::vector<float>{0.4f, 0.4f}));
+
+    std::promise<SoundPtr> other;
+    m.PlayMusicWhenReady(other.get_future().share(), 1.0f);
+    m.StopMusic();
+    other.set_value(level(0.8f));
+    EXPECT_FALSE(m.musicPlaying());
+    EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.0f);
 }
