@@ -1,6 +1,7 @@
 #pragma once
 // Small value types (vectors, colours) and the rounding rules the game relies on.
 #include <cmath>
+#include <compare>
 #include <cstdint>
 
 namespace engine {

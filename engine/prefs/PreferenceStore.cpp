@@ -136,6 +136,7 @@ struct PreferenceStore::Impl {
     Stats stats;
     Busy busy;
     std::mutex mutex;
+    std::function<void()> committed;
 
     Impl() { busy.stats = &stats; }
     bool degraded() const { return !held.empty() || reopen; }
@@ -542,15 +543,34 @@ bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Value v) {
 
 }  // namespace
 
-bool PreferenceStore::SetInt(std::string_view key, int value) { return writeKey(*impl_, key, value); }
+bool PreferenceStore::SetInt(std::string_view key, int value) { return afterWrite(writeKey(*impl_, key, value)); }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return writeKey(*impl_, key, std::string(value));
+    return afterWrite(writeKey(*impl_, key, std::string(value)));
 }
 
 bool PreferenceStore::Flush() {
+    bool ok = false;
+    {
+        std::lock_guard lock(impl_->mutex);
+        ok = flushHeld(*impl_);
+    }
+    return afterWrite(ok);
+}
+
+void PreferenceStore::SetCommittedHook(std::function<void()> hook) {
     std::lock_guard lock(impl_->mutex);
-    return flushHeld(*impl_);
+    impl_->committed = std::move(hook);
+}
+
+bool PreferenceStore::afterWrite(bool committed) {
+    std::function<void()> hook;
+    if (committed) {
+        std::lock_guard lock(impl_->mutex);
+        hook = impl_->committed;
+    }
+    if (hook) hook();
+    return committed;
 }
 
 const std::string& PreferenceStore::Path() const { return impl_->path; }

@@ -20,6 +20,7 @@
 // timeout at most once.
 // Every method may be called from any thread.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,11 @@ public:
     // Tries to write the held values now; true when none is left held.
     bool Flush();
 
+    // Called (on the writing thread, outside the store's lock) after each write or flush that
+    // left nothing held, so a host whose files live in memory can copy them to lasting storage
+    // (the browser's). Empty: nothing is called.
+    void SetCommittedHook(std::function<void()> hook);
+
     // The file in use: the path given to Open, or kInMemory after falling back to memory.
     const std::string& Path() const;
     bool InMemory() const;
@@ -87,6 +93,7 @@ public:
 
 private:
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
+    bool afterWrite(bool committed);  // runs the committed hook when the write reached the file
     std::unique_ptr<Impl> impl_;
 };
 

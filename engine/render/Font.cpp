@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#if TW_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,7 @@ Chosen& chosen() {
     return c;
 }
 
+#if TW_HAVE_FONTCONFIG
 bool coversChinese(FcPattern* p) {
     FcCharSet* cs = nullptr;
     if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
@@ -86,6 +89,8 @@ void resolveWith(FcConfig* cfg) {
                ProductEnvName("FONT"));
 }
 
+#endif
+
 void resolve() {
     Chosen& c = chosen();
     if (c.resolved) return;
@@ -96,11 +101,15 @@ void resolve() {
         if (std::filesystem::is_regular_file(env, ec)) {
             c.regular = {env, 0, false, envName};
             c.bold = {env, 0, true, envName};
-            Log::Info("text font: {} ({})", env, envName);
+            // A bold cut of its own, when one is named beside it.
+            if (const char* bold = ProductEnv("FONT_BOLD"); bold && std::filesystem::is_regular_file(bold, ec))
+                c.bold = {bold, 0, false, ProductEnvName("FONT_BOLD")};
+            Log::Info("text font: {}, bold {} ({})", env, c.bold.path, envName);
             return;
         }
         Log::Warning("{}={} is not a font file; looking for a CJK font instead", envName, env);
     }
+#if TW_HAVE_FONTCONFIG
     FcConfig* cfg = FcInitLoadConfigAndFonts();
     if (!cfg) {
         Log::Error("fontconfig has no configuration: text will not be drawn (set {} to a .ttf/.otf/.ttc)", envName);
@@ -108,6 +117,10 @@ void resolve() {
     }
     resolveWith(cfg);
     FcConfigDestroy(cfg);
+#else
+    Log::Error("no font: text will not be drawn (this build has no fontconfig: set {} to a .ttf/.otf/.ttc)",
+               envName);
+#endif
 }
 
 // ---- open fonts ----

@@ -2,7 +2,6 @@
 
 #include "engine/core/Context.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <SDL.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Number.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -149,10 +149,9 @@ bool declaredSvgSize(const std::string& svg, int& w, int& h) {
         if (a.name != "width" && a.name != "height") continue;
         std::string v = a.value;
         if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
-        float f = 0;
-        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-        if (ec != std::errc() || ptr != v.data() + v.size() || !(f > 0)) return false;
-        (a.name == "width" ? fw : fh) = f;
+        const auto f = ParseFloat(v);
+        if (!f || !(*f > 0)) return false;
+        (a.name == "width" ? fw : fh) = *f;
     }
     if (fw <= 0 || fh <= 0) return false;
     w = static_cast<int>(std::ceil(fw));

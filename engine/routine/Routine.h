@@ -8,7 +8,7 @@
 // A routine ends when its body returns, when it is stopped by handle, or when its component's
 // object is deactivated or destroyed. `co_await OtherRoutine()` runs a routine nested.
 // Write routines as member functions (a lambda coroutine's captures die with the lambda).
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <exception>
 #include <memory>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "game/Shape/LevelConfig.h"
 
+#include "engine/core/Number.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -14,7 +16,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 // from_chars reads every value or none: it ignores the locale and leaves the output untouched
-// on failure, which is what a file that must read the same everywhere needs.
+// on failure, which is what a file that must read the same everywhere needs (decimals: ParseFloat).
 template <typename T>
 std::optional<T> FromChars(std::string_view text) {
     text = Trim(text);
@@ -36,11 +38,7 @@ std::optional<int> Whole(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::optional<float> ParseDecimal(std::string_view text) {
-    auto value = FromChars<float>(text);
-    if (value && !std::isfinite(*value)) return std::nullopt;
-    return value;
-}
+std::optional<float> ParseDecimal(std::string_view text) { return engine::ParseFloat(Trim(text)); }
 
 std::optional<int> ParseWholeNumber(std::string_view text) { return FromChars<int>(text); }
 

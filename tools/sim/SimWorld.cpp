@@ -207,10 +207,12 @@ const Canvas* mainCanvas() {
 
 }  // namespace
 
-bool SimWorld::CentreOf(const std::string& name, Vec2& screen) const {
-    Scene::Use use(*scene_);
+bool SimWorld::CentreOf(const std::string& name, Vec2& screen) const { return UiElementCentre(*scene_, name, screen); }
+
+bool UiElementCentre(Scene& scene, const std::string& name, Vec2& screen) {
+    Scene::Use use(scene);
     std::vector<RectTransform*> found;
-    for (auto& root : scene_->roots()) findElements(*root, name, found);
+    for (auto& root : scene.roots()) findElements(*root, name, found);
     if (found.empty()) return false;
     Vec2 c[4];
     found.back()->GetScreenCorners(c);
@@ -257,17 +259,20 @@ void SimWorld::Back() {
     Frame();
 }
 
-std::string SimWorld::Dump() const {
-    Scene::Use use(*scene_);  // a world's calls reach its own scene
-    auto* m = map();
-    json j{{"time", scene_->time()},
+std::string SimWorld::Dump() const { return DumpGameState(*scene_, options_.app); }
+
+std::string DumpGameState(Scene& scene, bool app) {
+    Scene::Use use(scene);  // a world's calls reach its own scene
+    auto* m = MapMgr::Instance();
+    LevelsEntity* board = m && m->LevObj ? m->LevObj->GetComponent<LevelsEntity>() : nullptr;
+    json j{{"time", scene.time()},
            {"gameRunState", m ? static_cast<int>(m->gameRunState) : 0},
            {"bStart", m && m->bStart},
            {"bPlay", m && m->bPlay},
            {"GameRunTime", m ? m->GameRunTime : 0},
            {"blocks", json::array()},
            {"doors", json::array()}};
-    if (auto* b = board()) {
+    if (auto* b = board) {
         for (auto& o : b->cShapeObject)
             if (o)
                 if (auto* s = o->GetComponent<ShapeEntity>()) j["blocks"].push_back(blockJson(*s, {}));
@@ -287,7 +292,7 @@ std::string SimWorld::Dump() const {
                                       {"bOpenState", w->bOpenState}});
             }
     }
-    if (options_.app) {
+    if (app) {
         json screens = json::array();
         json texts = json::array();
         json toast = nullptr;

@@ -85,6 +85,12 @@ private:
     engine::Vec2 pointer_{};
 };
 
+// The state of a scene running the game as one line of JSON (SimWorld::Dump; `app`: the whole
+// start-up scene, with its screens, notice and profile), and the centre in output pixels of the
+// topmost active UI element named `name` (false when none): for any host of the game scene.
+std::string DumpGameState(engine::Scene& scene, bool app);
+bool UiElementCentre(engine::Scene& scene, const std::string& name, engine::Vec2& screen);
+
 // Runs script lines (down X Y, move X Y [SECONDS], up, wait SECONDS, frames N, dump,
 // screenshot PATH, tap NAME, tap-at X Y, where NAME, back, setting NAME VALUE, expect MEMBER VALUE,
 // # comments); dumps go to `out`, and a final dump at the end. Returns 0, or 2 with `error` naming

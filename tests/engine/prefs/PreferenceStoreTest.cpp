@@ -308,7 +308,10 @@ TEST_F(PreferenceStoreTest, FailingWritesAreHeldInMemoryAndWrittenLater) {
         tw::test::TempDir caseDir;
         const std::string p = caseDir.File("prefs.sqlite");
         auto store = PreferenceStore::Open(p);
+        int committed = 0;  // the hook hears of writes that reached the file, and only of those
+        store->SetCommittedHook([&] { ++committed; });
         ASSERT_TRUE(store->SetInt("kept", 1));
+        EXPECT_EQ(committed, 1);
         store->SetRetryDelay(std::chrono::hours(1));
         auto end = f.start(p, vfs);
         engine::Log::ClearRecent();
@@ -337,9 +340,11 @@ TEST_F(PreferenceStoreTest, FailingWritesAreHeldInMemoryAndWrittenLater) {
         EXPECT_EQ(stats.retries, 10);
         EXPECT_EQ(stats.fullBusyTimeouts, f.waitsForLock ? 1 : 0);
         EXPECT_EQ(errorLines(), 1);
+        EXPECT_EQ(committed, 1) << "held writes are not in the file";
 
         end();
         EXPECT_TRUE(store->SetInt("last", 7)) << "the next write stores everything held";
+        EXPECT_EQ(committed, 2);
         EXPECT_FALSE(store->Degraded());
         EXPECT_EQ(store->Warning(), "");
         store.reset();
