@@ -674,8 +674,13 @@ void Editor::HandleEvent(const SDL_Event& e) {
 
 void Editor::Key(int sym, unsigned mods) {
     const bool ctrl = (mods & KMOD_CTRL) != 0, shift = (mods & KMOD_SHIFT) != 0;
-    // A question or the file dialog takes the keys while it is open.
-    if (ask_ != Ask::None || dialog_.open) return;
+    // A question or the file dialog takes the keys while it is open; Escape backs out of it.
+    if (ask_ != Ask::None || dialog_.open) {
+        if (sym != SDLK_ESCAPE) return;
+        if (ask_ == Ask::Unsaved || ask_ == Ask::Overwrite) Answer("cancel");
+        else if (ask_ == Ask::None) DialogCancel();
+        return;
+    }
     // A field being typed in keeps its own undo and redo.
     if (ctrl && ImGui::GetIO().WantTextInput && (sym == SDLK_z || sym == SDLK_y || sym == SDLK_c || sym == SDLK_x || sym == SDLK_v))
         return;
@@ -1476,9 +1481,11 @@ void Editor::Inspector() {
     const LevelDocument::Piece p = doc_->selected();
     Section("选中  Selection");
     if (!o) {
-        ImGui::TextDisabled("nothing selected: click a piece with the select tool");
+        ImGui::TextDisabled("nothing selected: click a piece with the select tool, or drag a box on the board");
         return;
     }
+    if (const size_t n = doc_->selectedAll().size(); n > 1)
+        ImGui::TextWrapped("%zu pieces selected (arrows nudge, Ctrl+C/X/D, Delete); the fields are the first one's", n);
     const engine::Vec3 at = o->transform().localPosition();
     ImGui::Text("%s  %s", PieceKindName(p.kind), o->name().c_str());
     ImGui::TextDisabled("at (%.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y));

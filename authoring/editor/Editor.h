@@ -191,7 +191,7 @@ private:
     bool WriteTo(const std::string& path);
     void Opened(const std::string& path);  // recent files
     void FileDialogWindow();
-    void QuestionWindow(const char* title);
+    void QuestionWindow(const char* heading);
     void ApplyView();  // the layout camera framed, then zoomed and panned
     void ZoomAround(float factor, engine::Vec2 pixel);
     void DrawRulers(ImDrawList* dl);

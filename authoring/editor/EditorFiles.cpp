@@ -218,10 +218,15 @@ bool Editor::Answer(const std::string& button) {
     return fail();
 }
 
-void Editor::QuestionWindow(const char* title) {
+void Editor::QuestionWindow(const char* heading) {
     const ImGuiWindowFlags f = ImGuiWindowFlags_AlwaysAutoResize;
     const bool want = ask_ != Ask::None;
-    if (want && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    // One popup whatever the question, so that one question never leaves another's behind.
+    const std::string id = std::string(heading) + "###question";
+    const char* title = id.c_str();
+    if (want && !ImGui::IsPopupOpen("###question")) ImGui::OpenPopup(title);
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos({size.x / 2, size.y / 2}, ImGuiCond_Appearing, {0.5f, 0.5f});
     if (!ImGui::BeginPopupModal(title, nullptr, f)) return;
     if (!want) {
         ImGui::CloseCurrentPopup();
@@ -263,6 +268,8 @@ void Editor::FileDialogWindow() {
     const char* title = dialog_.saving ? "Save level as###filedialog" : "Open level###filedialog";
     const bool want = dialog_.open;
     if (want && !ImGui::IsPopupOpen("###filedialog")) ImGui::OpenPopup(title);
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos({size.x / 2, size.y / 2}, ImGuiCond_Appearing, {0.5f, 0.5f});
     if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     if (!want) {
         ImGui::CloseCurrentPopup();

@@ -237,7 +237,7 @@ TEST(EditorLook, ThePaletteHasTheColoursOfTheBoardsArt) {
 }
 
 TEST(EditorLook, TheBoardKeepsItsRoomInASmallWindow) {
-    for (const auto [w, h] : {std::pair{640, 480}, std::pair{1280, 800}}) {
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1280, 800}}) {
         twtest::TempDir dir;
         twtest::EditorWindow win(dir.path().string(), w, h);
         const float board = win.editor->boardViewSize().x;
