@@ -1481,7 +1481,9 @@ void Editor::Inspector() {
     const LevelDocument::Piece p = doc_->selected();
     Section("选中  Selection");
     if (!o) {
-        ImGui::TextDisabled("nothing selected: click a piece with the select tool, or drag a box on the board");
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("nothing selected: click a piece with the select tool, or drag a box on the board");
+        ImGui::PopStyleColor();
         return;
     }
     if (const size_t n = doc_->selectedAll().size(); n > 1)
