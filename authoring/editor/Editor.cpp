@@ -620,7 +620,10 @@ void Editor::InjectDrop(const std::string& path) {
 }
 
 void Editor::HandleEvent(const SDL_Event& e) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    // Space over the board pans; ImGui would take it for a press of the widget last used.
+    const bool boardSpace = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_SPACE &&
+                            viewHovered_ && !ImGui::GetIO().WantTextInput;
+    if (!boardSpace) ImGui_ImplSDL2_ProcessEvent(&e);
     // Anything from the window may change what it shows: a few frames are drawn after it.
     settle_ = kSettleFrames;
     switch (e.type) {

@@ -320,6 +320,10 @@ void Editor::FileDialogWindow() {
     if (ImGui::Button(dialog_.saving ? "Save" : "Open")) accept = dialog_.name;
     ImGui::SameLine();
     if (ImGui::Button("Cancel")) DialogCancel();
+    // Why the last try did not save, where the designer is looking.
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+    ImGui::TextDisabled("%s", message_.c_str());
+    ImGui::PopTextWrapPos();
     if (!accept.empty()) DialogAccept(accept);
     // The question about an existing file stands over the dialog, which stays for another name.
     if (ask_ == Ask::Overwrite) QuestionWindow("Replace the file?");
