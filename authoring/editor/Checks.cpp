@@ -1,6 +1,7 @@
 #include "authoring/editor/Checks.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -76,7 +77,10 @@ std::vector<std::string> BoardChecks(const LevelConfig& cfg) {
         (void)depth;
         const int c = b->ColorID == 0 || b->ColorID == 14 ? 1 : b->ColorID;
         if (c == twl::kGrey || doorColours.count(c) || !reported.insert(c).second) continue;
-        out.push_back("a color" + std::to_string(c) + " block has no door of its colour");
+        // Where the first such block stands (a nested one: its carrier's place), to find it.
+        std::string where;
+        if (b->point.X() && b->point.Y() && depth == 0) where = " at " + At(Round(*b->point.X()), Round(*b->point.Y()));
+        out.push_back("a color" + std::to_string(c) + " block" + where + " has no door of its colour");
     }
 
     // The conventions are checked on what the file reads back as: the reader has already refused
@@ -93,6 +97,24 @@ std::vector<std::string> BoardChecks(const LevelConfig& cfg) {
     std::string why;
     if (!twl::CheckConventions(*back, why)) out.push_back("conventions: " + why);
     return out;
+}
+
+}  // namespace authoring
+
+namespace authoring {
+
+std::optional<engine::Vec2Int> CheckPlace(const std::string& line) {
+    for (size_t open = line.find('('); open != std::string::npos; open = line.find('(', open + 1)) {
+        const char* p = line.c_str() + open + 1;
+        char* end = nullptr;
+        const double x = std::strtod(p, &end);
+        if (end == p || *end != ',') continue;
+        p = end + 1;
+        const double y = std::strtod(p, &end);
+        if (end == p || *end != ')' || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) continue;
+        return engine::Vec2Int{static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y))};
+    }
+    return std::nullopt;
 }
 
 }  // namespace authoring

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "authoring/editor/Checks.h"
+#include "authoring/editor/GameColours.h"
 #include "authoring/editor/ImGuiSDLRenderer.h"
 #include "authoring/editor/PlaySession.h"
 #include "authoring/layout/Shape.h"
@@ -34,26 +36,38 @@ constexpr float kPaletteWidth = 300;
 constexpr float kInspectorWidth = 380;
 constexpr float kStatusHeight = 58;
 constexpr float kFontSize = 16;
+constexpr int kSettleFrames = 4;  // drawn after input: ImGui's hover and active states catch up
+constexpr float kMinBoard = 240;  // the board's least width beside the panels (points)
+constexpr float kMinPanel = 150;
+
+// The palette's tools by their keys.
+struct ToolKey {
+    int key;
+    Tool tool;
+    const char* label;
+};
+constexpr ToolKey kToolKeys[] = {{SDLK_v, Tool::Select, "V"}, {SDLK_b, Tool::Block, "B"},    {SDLK_w, Tool::Wall, "W"},
+                                 {SDLK_d, Tool::Door, "D"},   {SDLK_o, Tool::Obstacle, "O"}, {SDLK_g, Tool::Gate, "G"},
+                                 {SDLK_e, Tool::Erase, "E"}};
+
+std::string WithKey(const std::string& text, Tool t) {
+    for (const ToolKey& k : kToolKeys)
+        if (k.tool == t) return text + "  (" + k.label + ")";
+    return text;
+}
+
+bool IsArrow(int sym) { return sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN; }
 
 ImU32 Rgb(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
 
 // The game's colour of a ColorType, for swatches and previews.
 ImU32 Swatch(int colour, int alpha = 255) {
-    const auto& table = Shape::wallColors();
-    const engine::Color c = table[static_cast<size_t>(std::clamp(colour, 0, 14))];
+    const engine::Color c = GameColours()[static_cast<size_t>(std::clamp(colour, 0, 14))];
     return IM_COL32(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), alpha);
 }
 
 const ImU32 kWallColour = Rgb(191, 201, 184);
 const ImU32 kStoneColour = Rgb(120, 116, 110);
-
-std::string Folder(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path p(path);
-    if (!path.empty() && std::filesystem::is_directory(p, ec)) return p.string();
-    if (!path.empty() && p.has_parent_path()) return p.parent_path().string();
-    return std::string(TW_SOURCE_ASSETS) + "/Config";
-}
 
 // Cells of a catalogue entry drawn into a box, the anchor at the bottom left.
 void DrawCells(ImDrawList* dl, ImVec2 min, ImVec2 max, const BlockShapeMapQuib* e, ImU32 fill) {
@@ -101,8 +115,9 @@ bool ColourRow(const char* id, int& colour, int count = 13) {
     bool changed = false;
     ImGui::PushID(id);
     for (int c = 1; c <= count; ++c) {
-        const std::string tip = "color" + std::to_string(c);
-        if (PreviewButton(tip.c_str(), colour == c, 24, tip.c_str(), [c](ImDrawList* dl, ImVec2 a, ImVec2 b) {
+        const std::string id = "color" + std::to_string(c);
+        const std::string tip = id + " " + ColourName(c);
+        if (PreviewButton(id.c_str(), colour == c, 24, tip.c_str(), [c](ImDrawList* dl, ImVec2 a, ImVec2 b) {
                 dl->AddRectFilled({a.x - 2, a.y - 2}, {b.x + 2, b.y + 2}, Swatch(c), 4);
             })) {
             colour = c;
@@ -155,7 +170,8 @@ void ApplyStyle() {
 
 }  // namespace
 
-Editor::Editor(SDL_Window* window, SDL_Renderer* renderer) : window_(window), sdl_(renderer) {
+Editor::Editor(SDL_Window* window, SDL_Renderer* renderer, EditorOptions options)
+    : window_(window), sdl_(renderer), options_(std::move(options)) {
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -171,9 +187,14 @@ Editor::Editor(SDL_Window* window, SDL_Renderer* renderer) : window_(window), sd
     sizeW_ = doc_->width();
     sizeH_ = doc_->height();
     Say("new board " + std::to_string(sizeW_) + " x " + std::to_string(sizeH_));
+    if (options_.userFolder.empty()) options_.userFolder = UserFolder();
+    if (!options_.configFolder.empty()) recent_.Load((std::filesystem::path(options_.configFolder) / "recent-files").string());
+    FindRecovery();
 }
 
 Editor::~Editor() {
+    // A run that ends as it should leaves no recovery file: what was not saved was let go.
+    RemoveRecovery();
     play_.reset();
     doc_.reset();
     renderer_.reset();
@@ -199,7 +220,7 @@ void Editor::LoadFonts() {
     for (const EnumInfo* e : {&ColorTypes(), &ShapeTypes(), &ObsTypes(), &WallTypeNames(), &ArrowTypes(), &DebuffTypes(),
                               &WalkEnums(), &MoveDirections()})
         for (const EnumMember& m : e->members) b.AddText(m.name.c_str());
-    b.AddText("是否有叠加图形是否是星座图形是否是炸弹图形连接图形是否引导是否冰冻冰冻数量可行走生成图形或障碍物重新生成游戏时长墙门格拐角障碍物通道引导洞选择删除画笔属性关卡选中机械星覆盖·✓⚠▶■");
+    b.AddText("是否有叠加图形是否是星座图形是否是炸弹图形连接图形是否引导是否冰冻冰冻数量可行走生成图形或障碍物重新生成游戏时长墙门格拐角障碍物通道引导洞选择删除画笔属性关卡选中机械星覆盖·✓⚠▶■…");
     ImVector<ImWchar> ranges;
     b.BuildRanges(&ranges);
     glyphRanges_.assign(ranges.begin(), ranges.end());
@@ -247,21 +268,10 @@ bool Editor::Open(const std::string& path) {
     sizeW_ = doc_->width();
     sizeH_ = doc_->height();
     seconds_ = doc_->seconds();
+    Opened(path);
     const auto& notes = doc_->openNotes();
     if (notes.empty()) Say("opened " + path);
     else Say("opened " + path + "; not kept: " + notes.front() + (notes.size() > 1 ? " (and " + std::to_string(notes.size() - 1) + " more, in the log)" : ""));
-    return true;
-}
-
-bool Editor::Save(const std::string& path) {
-    const std::string to = path.empty() ? doc_->path() : path;
-    if (to.empty()) {
-        savePopup_ = true;
-        return false;
-    }
-    std::string why;
-    if (!doc_->Save(to, why)) return Say(why), false;
-    Say("saved " + to);
     return true;
 }
 
@@ -334,6 +344,81 @@ bool Editor::RemoveSelection() {
     if (ok) solve_.reset();
     Say(m);
     return ok;
+}
+
+void Editor::Edited(bool changed) {
+    if (changed) solve_.reset();
+}
+
+bool Editor::SelectBox(Vec2Int a, Vec2Int b, bool add) {
+    const int n = doc_->SelectBox(a, b, add);
+    const size_t all = doc_->selectedAll().size();
+    Say(all ? "selected " + std::to_string(all) + (all == 1 ? " piece" : " pieces") : "no piece lies wholly in the box");
+    return n > 0 || (add && all > 0);
+}
+
+bool Editor::SelectAdd(Vec2Int at) {
+    const bool any = doc_->SelectAdd(at);
+    const size_t all = doc_->selectedAll().size();
+    Say(all ? "selected " + std::to_string(all) + (all == 1 ? " piece" : " pieces") : "nothing selected");
+    return any;
+}
+
+bool Editor::Copy() {
+    std::string m;
+    const bool ok = doc_->Copy(m);
+    Say(m);
+    return ok;
+}
+
+bool Editor::Cut() {
+    std::string m;
+    const bool ok = doc_->Cut(m);
+    Edited(ok);
+    Say(m);
+    return ok;
+}
+
+bool Editor::Paste(Vec2Int at) {
+    pasting_ = false;
+    std::string m;
+    const bool ok = doc_->Paste(at, m);
+    Edited(ok);
+    Say(m);
+    return ok;
+}
+
+void Editor::BeginPaste() {
+    if (doc_->clipboard().empty()) return Say("the clipboard is empty");
+    pasting_ = true;
+    Say("click where the pasted pieces' bottom-left cell goes; Escape cancels");
+}
+
+bool Editor::Duplicate() {
+    std::string m;
+    const bool ok = doc_->Duplicate(m);
+    Edited(ok);
+    Say(m);
+    return ok;
+}
+
+bool Editor::SelectCheck(size_t index) {
+    const auto& faults = doc_->checks();
+    if (index >= faults.size()) return Say("no check " + std::to_string(index + 1)), false;
+    const std::optional<Vec2Int> at = CheckPlace(faults[index]);
+    if (!at || !doc_->Select(*at)) return Say("the check names no piece: " + faults[index]), false;
+    Say(std::string("selected the ") + PieceKindName(doc_->selected().kind) + ": " + faults[index]);
+    return true;
+}
+
+void Editor::SetTool(Tool t) {
+    Brush n = brush_;
+    n.tool = t;
+    if (t == Tool::Door) n.length = std::clamp(n.length, 1, 3);
+    if (t == Tool::Block) n.kind = std::clamp(n.kind, 1, 65);
+    if (t == Tool::Obstacle) n.kind = std::clamp(n.kind, 1, 14);
+    if (t == Tool::Gate) n.kind = std::clamp(n.kind, 1, 10);
+    SetBrush(n);
 }
 
 bool Editor::Unglue() {
@@ -517,10 +602,32 @@ void Editor::InjectKey(int sym, unsigned mods) {
     }
 }
 
+void Editor::InjectWheel(float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window_);
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.preciseY = y;
+    SDL_PushEvent(&e);
+}
+
+void Editor::InjectDrop(const std::string& path) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.windowID = SDL_GetWindowID(window_);
+    e.drop.file = SDL_strdup(path.c_str());  // freed by the handler, as SDL's own drops are
+    SDL_PushEvent(&e);
+}
+
 void Editor::HandleEvent(const SDL_Event& e) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    // Space over the board pans; ImGui would take it for a press of the widget last used.
+    const bool boardSpace = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_SPACE &&
+                            viewHovered_ && !ImGui::GetIO().WantTextInput;
+    if (!boardSpace) ImGui_ImplSDL2_ProcessEvent(&e);
+    // Anything from the window may change what it shows: a few frames are drawn after it.
+    settle_ = kSettleFrames;
     switch (e.type) {
-    case SDL_QUIT: Confirm([this] { quit_ = true; }); break;
+    case SDL_QUIT: RequestQuit(); break;
     case SDL_MOUSEMOTION:
         mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
         mouseSeen_ = true;
@@ -540,8 +647,21 @@ void Editor::HandleEvent(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_MOUSEWHEEL: wheel_ += e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y); break;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            const std::string path = e.drop.file;
+            SDL_free(e.drop.file);
+            if (ask_ == Ask::None && !dialog_.open) Confirm([this, path] { Open(path); });
+        }
+        break;
     case SDL_KEYDOWN:
-        if (!e.key.repeat || e.key.keysym.sym == SDLK_z || e.key.keysym.sym == SDLK_y) Key(e.key.keysym.sym, e.key.keysym.mod);
+        if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = true;
+        if (!e.key.repeat || e.key.keysym.sym == SDLK_z || e.key.keysym.sym == SDLK_y || IsArrow(e.key.keysym.sym))
+            Key(e.key.keysym.sym, e.key.keysym.mod);
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = false;
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -557,17 +677,34 @@ void Editor::HandleEvent(const SDL_Event& e) {
 
 void Editor::Key(int sym, unsigned mods) {
     const bool ctrl = (mods & KMOD_CTRL) != 0, shift = (mods & KMOD_SHIFT) != 0;
+    // A question or the file dialog takes the keys while it is open; Escape backs out of it.
+    if (ask_ != Ask::None || dialog_.open) {
+        if (sym != SDLK_ESCAPE) return;
+        if (ask_ == Ask::Unsaved || ask_ == Ask::Overwrite) Answer("cancel");
+        else if (ask_ == Ask::None) DialogCancel();
+        return;
+    }
     // A field being typed in keeps its own undo and redo.
-    if (ctrl && ImGui::GetIO().WantTextInput && (sym == SDLK_z || sym == SDLK_y)) return;
+    if (ctrl && ImGui::GetIO().WantTextInput && (sym == SDLK_z || sym == SDLK_y || sym == SDLK_c || sym == SDLK_x || sym == SDLK_v))
+        return;
     if (ctrl) {
         if (sym == SDLK_z && shift) Redo();
         else if (sym == SDLK_z) Undo();
         else if (sym == SDLK_y) Redo();
+        else if (sym == SDLK_s && shift) ShowSaveDialog();
         else if (sym == SDLK_s) Save();
-        else if (sym == SDLK_o) {
-            std::snprintf(pathInput_, sizeof pathInput_, "%s", doc_->path().c_str());
-            openPopup_ = true;
-        } else if (sym == SDLK_n) newPopup_ = true;
+        else if (sym == SDLK_o) ShowOpenDialog();
+        else if (sym == SDLK_n) newPopup_ = true;
+        else if (play_) return;
+        else if (sym == SDLK_c) Copy();
+        else if (sym == SDLK_x) Cut();
+        else if (sym == SDLK_v) BeginPaste();
+        else if (sym == SDLK_d) Duplicate();
+        else if (sym == SDLK_a) SelectBox({-1, -1}, {doc_->width(), doc_->height()});
+        else if (sym == SDLK_EQUALS || sym == SDLK_PLUS || sym == SDLK_KP_PLUS) ZoomAround(1.25f, {viewMin_.x + viewSize_.x / 2, viewMin_.y + viewSize_.y / 2});
+        else if (sym == SDLK_MINUS || sym == SDLK_KP_MINUS) ZoomAround(0.8f, {viewMin_.x + viewSize_.x / 2, viewMin_.y + viewSize_.y / 2});
+        else if (sym == SDLK_0 || sym == SDLK_KP_0) FitView();
+        else if (sym == SDLK_g) SetGrid(!grid_);
         return;
     }
     // Plain keys are the text's while a field is being typed in.
@@ -582,23 +719,43 @@ void Editor::Key(int sym, unsigned mods) {
         if (doc_->selection()) RemoveSelection();
         else if (hover_) RemoveAt(*hover_);
         break;
+    case SDLK_LEFT: MoveSelection({-1, 0}); break;
+    case SDLK_RIGHT: MoveSelection({1, 0}); break;
+    case SDLK_UP: MoveSelection({0, 1}); break;
+    case SDLK_DOWN: MoveSelection({0, -1}); break;
     case SDLK_r: Rotate(); break;
-    case SDLK_ESCAPE: SetBrush(Brush{}); break;
-    default: break;
+    case SDLK_ESCAPE:
+        if (pasting_) {
+            pasting_ = false;
+            Say("paste cancelled");
+        } else {
+            SetBrush(Brush{});
+        }
+        break;
+    default:
+        for (const ToolKey& k : kToolKeys)
+            if (sym == k.key) SetTool(k.tool);
+        break;
     }
 }
 
 // ---- the frame ----
 
-void Editor::Frame(float dt, bool draw) {
+bool Editor::NeedsFrame() const {
+    return settle_ > 0 || play_ || doc_->revision() != drawnFor_ || message_ != drawnMessage_;
+}
+
+bool Editor::Frame(float dt, Draw draw) {
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     mousePressed_[0] = mousePressed_[1] = mousePressed_[2] = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    UpdateAutosave(dt);
+    const bool changed = NeedsFrame();
 
     ImGui_ImplSDL2_NewFrame();
-    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    io.DeltaTime = dt > 0 ? std::min(dt, 0.1f) : 1.0f / 60.0f;
     // The pointer is where the window's own events put it, in a window and headless alike: the
     // dummy driver keeps no mouse state, and an X server may keep the polled global position stale
     // while a button holds the pointer (a drag in play stood still). A press shorter than a frame
@@ -611,14 +768,20 @@ void Editor::Frame(float dt, bool draw) {
     ImGui::NewFrame();
     Layout();
     ImGui::Render();
+    if (settle_ > 0) --settle_;
+    // What was laid out after an edit is drawn, and the frames after it settle.
+    if (doc_->revision() != drawnFor_ || message_ != drawnMessage_) settle_ = std::max(settle_, 1);
 
     if (play_) play_->Frame();
-    if (!draw) return;
+    if (draw == Draw::Never || (draw == Draw::IfChanged && !changed)) return false;
+    drawnFor_ = doc_->revision();
+    drawnMessage_ = message_;
     DrawBoard();
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 24, 26, 31, 255);
     SDL_RenderClear(sdl_);
     backend_->Render(ImGui::GetDrawData());
+    return true;
 }
 
 void Editor::EnsureViewport() {
@@ -646,30 +809,65 @@ void Editor::DrawBoard() {
     SDL_SetRenderTarget(sdl_, nullptr);
 }
 
+void Editor::Splitter(const char* id, float& width, float sign, float x) {
+    // A thin handle between two panels; dragging it moves the panels' edge.
+    const ImGuiIO& io = ImGui::GetIO();
+    const float top = ImGui::GetFrameHeight(), h = io.DisplaySize.y - top - kStatusHeight;
+    ImGui::SetNextWindowPos({x - 3, top});
+    ImGui::SetNextWindowSize({6, h});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
+    ImGui::Begin(id, nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                  ImGuiWindowFlags_NoBackground);
+    ImGui::InvisibleButton("##split", {6, h});
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    if (ImGui::IsItemActive()) width += sign * io.MouseDelta.x;
+    const ImU32 colour = ImGui::IsItemActive() ? Rgb(255, 214, 92) : ImGui::IsItemHovered() ? Rgb(110, 120, 140) : Rgb(44, 47, 55);
+    ImGui::GetWindowDrawList()->AddRectFilled({x - 1, top}, {x + 1, top + h}, colour);
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+}
+
 void Editor::Layout() {
     const ImGuiIO& io = ImGui::GetIO();
     MenuBar();
     const float top = ImGui::GetFrameHeight();
-    const float h = io.DisplaySize.y - top - kStatusHeight;
+    const float h = std::max(1.0f, io.DisplaySize.y - top - kStatusHeight);
+    const float W = io.DisplaySize.x;
+    // The panels give way to the board: it keeps at least kMinBoard (or 40 % of a narrow window),
+    // the panels shrink in proportion and never below kMinPanel.
+    const float board = std::max(std::min(kMinBoard, W * 0.4f), W * 0.3f);
+    paletteW_ = std::max(paletteW_, kMinPanel);
+    inspectorW_ = std::max(inspectorW_, kMinPanel);
+    const float room = std::max(2 * kMinPanel, W - board);
+    if (paletteW_ + inspectorW_ > room) {
+        const float f = room / (paletteW_ + inspectorW_);
+        paletteW_ = std::max(kMinPanel, std::floor(paletteW_ * f));
+        inspectorW_ = std::max(kMinPanel, std::floor(room - paletteW_));
+    }
     const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoBringToFrontOnFocus;
 
     ImGui::SetNextWindowPos({0, top});
-    ImGui::SetNextWindowSize({kPaletteWidth, h});
+    ImGui::SetNextWindowSize({paletteW_, h});
     if (ImGui::Begin("Palette 画笔", nullptr, fixed)) Palette();
     ImGui::End();
 
-    ImGui::SetNextWindowPos({io.DisplaySize.x - kInspectorWidth, top});
-    ImGui::SetNextWindowSize({kInspectorWidth, h});
+    ImGui::SetNextWindowPos({W - inspectorW_, top});
+    ImGui::SetNextWindowSize({inspectorW_, h});
     if (ImGui::Begin("Inspector 属性", nullptr, fixed)) Inspector();
     ImGui::End();
 
-    ImGui::SetNextWindowPos({kPaletteWidth, top});
-    ImGui::SetNextWindowSize({io.DisplaySize.x - kPaletteWidth - kInspectorWidth, h});
+    ImGui::SetNextWindowPos({paletteW_, top});
+    ImGui::SetNextWindowSize({std::max(1.0f, W - paletteW_ - inspectorW_), h});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {6, 6});
     if (ImGui::Begin("Board", nullptr, fixed | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) Viewport();
     ImGui::End();
     ImGui::PopStyleVar();
+
+    Splitter("##split-left", paletteW_, 1, paletteW_);
+    Splitter("##split-right", inspectorW_, -1, W - inspectorW_);
 
     ImGui::SetNextWindowPos({0, io.DisplaySize.y - kStatusHeight});
     ImGui::SetNextWindowSize({io.DisplaySize.x, kStatusHeight});
@@ -683,25 +881,39 @@ void Editor::MenuBar() {
     if (!ImGui::BeginMainMenuBar()) return;
     if (ImGui::BeginMenu("File")) {
         if (ImGui::MenuItem("New...", "Ctrl+N")) newPopup_ = true;
-        if (ImGui::MenuItem("Open...", "Ctrl+O")) {
-            std::snprintf(pathInput_, sizeof pathInput_, "%s", doc_->path().c_str());
-            openPopup_ = true;
+        if (ImGui::MenuItem("Open...", "Ctrl+O")) ShowOpenDialog();
+        if (ImGui::BeginMenu("Open Recent", !recent_.paths().empty())) {
+            for (const std::string& p : recent_.paths())
+                if (ImGui::MenuItem(p.c_str())) Confirm([this, p] { Open(p); });
+            ImGui::EndMenu();
         }
         if (ImGui::MenuItem("Save", "Ctrl+S")) Save();
-        if (ImGui::MenuItem("Save As...")) {
-            std::snprintf(pathInput_, sizeof pathInput_, "%s", doc_->path().c_str());
-            savePopup_ = true;
-        }
+        if (ImGui::MenuItem("Save As...", "Ctrl+Shift+S")) ShowSaveDialog();
+        if (ImGui::MenuItem("Revert to Saved", nullptr, false, !doc_->path().empty() && doc_->dirty())) Revert();
         ImGui::Separator();
-        if (ImGui::MenuItem("Quit")) Confirm([this] { quit_ = true; });
+        if (ImGui::MenuItem("Quit")) RequestQuit();
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Edit")) {
+        const bool any = doc_->selection() != nullptr;
         if (ImGui::MenuItem("Undo", "Ctrl+Z", false, doc_->canUndo())) Undo();
         if (ImGui::MenuItem("Redo", "Ctrl+Y", false, doc_->canRedo())) Redo();
         ImGui::Separator();
-        if (ImGui::MenuItem("Delete", "Del", false, doc_->selection() != nullptr)) RemoveSelection();
+        if (ImGui::MenuItem("Cut", "Ctrl+X", false, any)) Cut();
+        if (ImGui::MenuItem("Copy", "Ctrl+C", false, any)) Copy();
+        if (ImGui::MenuItem("Paste", "Ctrl+V", false, !doc_->clipboard().empty())) BeginPaste();
+        if (ImGui::MenuItem("Duplicate", "Ctrl+D", false, any)) Duplicate();
+        if (ImGui::MenuItem("Select All", "Ctrl+A")) SelectBox({-1, -1}, {doc_->width(), doc_->height()});
+        if (ImGui::MenuItem("Delete", "Del", false, any)) RemoveSelection();
         if (ImGui::MenuItem("Rotate", "R")) Rotate();
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("View")) {
+        const Vec2 mid{viewMin_.x + viewSize_.x / 2, viewMin_.y + viewSize_.y / 2};
+        if (ImGui::MenuItem("Zoom In", "Ctrl++")) ZoomAround(1.25f, mid);
+        if (ImGui::MenuItem("Zoom Out", "Ctrl+-")) ZoomAround(0.8f, mid);
+        if (ImGui::MenuItem("Fit the Board", "Ctrl+0")) FitView();
+        if (ImGui::MenuItem("Grid", "Ctrl+G", grid_)) SetGrid(!grid_);
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Level")) {
@@ -739,9 +951,19 @@ void Editor::MenuBar() {
         windowTitle_ = title;
         SDL_SetWindowTitle(window_, (title + " - Tintway editor").c_str());
     }
-    const float tw = ImGui::CalcTextSize(title.c_str()).x;
-    ImGui::SameLine(ImGui::GetIO().DisplaySize.x - tw - 16);
-    ImGui::TextDisabled("%s", title.c_str());
+    // The file's name at the right, in the room the menus leave: its tail when the path is long,
+    // nothing when not even the name fits.
+    const float left = ImGui::GetCursorPosX() + 16, right = ImGui::GetIO().DisplaySize.x - 12;
+    std::string shown = title;
+    while (!shown.empty() && ImGui::CalcTextSize(shown.c_str()).x > right - left) {
+        const size_t cut = shown.find('/', shown.rfind("…", 0) == 0 ? 4 : 1);
+        shown = cut == std::string::npos ? std::string() : "…" + shown.substr(cut);
+    }
+    if (!shown.empty()) {
+        const float tw = ImGui::CalcTextSize(shown.c_str()).x;
+        ImGui::SameLine(right - tw);
+        ImGui::TextDisabled("%s", shown.c_str());
+    }
     ImGui::EndMainMenuBar();
 }
 
@@ -757,6 +979,7 @@ void Editor::Palette() {
             pick(n);
         }
         if (on) ImGui::PopStyleColor();
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", WithKey(label, t).c_str());
     };
     tool("Select 选择", Tool::Select);
     ImGui::SameLine();
@@ -801,7 +1024,9 @@ void Editor::Palette() {
         pick(b);
     }
     ImGui::SameLine();
-    if (ImGui::Button("Wall 墙")) {
+    const bool wallClicked = ImGui::Button("Wall 墙");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", WithKey("the frame's plain wall", Tool::Wall).c_str());
+    if (wallClicked) {
         b.tool = Tool::Wall;
         b.length = wallLength;
         pick(b);
@@ -810,7 +1035,8 @@ void Editor::Palette() {
     for (int k = 0; k < 3; ++k) {
         const bool on = brush_.tool == Tool::Door && brush_.door == static_cast<DoorKind>(k);
         const std::string id = std::string(doorNames[k]) + "##door" + std::to_string(k);
-        if (PreviewButton(id.c_str(), on, 44, doorNames[k], [&](ImDrawList* dl, ImVec2 a, ImVec2 c) {
+        const std::string doorTip = WithKey(doorNames[k], Tool::Door);
+        if (PreviewButton(id.c_str(), on, 44, doorTip.c_str(), [&](ImDrawList* dl, ImVec2 a, ImVec2 c) {
                 const float mid = (a.y + c.y) / 2;
                 dl->AddRectFilled({a.x, mid - 5}, {c.x, mid + 5}, Swatch(brush_.tool == Tool::Door ? brush_.colour : 1), 3);
                 if (k == 1) dl->AddRectFilled({a.x + 4, mid - 2}, {c.x - 4, mid + 2}, Rgb(60, 60, 60), 1);
@@ -854,7 +1080,7 @@ void Editor::Palette() {
     auto shapeButton = [&](int t) {
         const BlockShapeMapQuib* e = GameLevelConfigQuib::FindShape(t);
         const std::string id = "s" + std::to_string(t);
-        const std::string tip = ShapeTypes().Label(t);
+        const std::string tip = WithKey(ShapeTypes().Label(t), Tool::Block);
         const ImU32 fill = t > 23 ? Rgb(150, 160, 175, 220) : Swatch(brush_.colour);
         if (PreviewButton(id.c_str(), brush_.tool == Tool::Block && brush_.kind == t, 38, tip.c_str(),
                           [&](ImDrawList* dl, ImVec2 a, ImVec2 c) { DrawCells(dl, a, c, e, fill); })) {
@@ -880,7 +1106,7 @@ void Editor::Palette() {
     for (int t = 1; t <= 14; ++t) {
         const BlockShapeMapQuib* e = GameLevelConfigQuib::FindObs(t);
         const std::string id = "o" + std::to_string(t);
-        const std::string tip = ObsTypes().Label(t);
+        const std::string tip = WithKey(ObsTypes().Label(t), Tool::Obstacle);
         if (PreviewButton(id.c_str(), brush_.tool == Tool::Obstacle && brush_.kind == t, 38, tip.c_str(),
                           [&](ImDrawList* dl, ImVec2 a, ImVec2 c) { DrawCells(dl, a, c, e, kStoneColour); })) {
             b.tool = Tool::Obstacle;
@@ -893,7 +1119,7 @@ void Editor::Palette() {
     Section("通道  Gates");
     for (int t = 1; t <= 10; ++t) {
         const std::string id = "g" + std::to_string(t);
-        const std::string tip = WalkEnums().Label(t);
+        const std::string tip = WithKey(WalkEnums().Label(t), Tool::Gate);
         if (PreviewButton(id.c_str(), brush_.tool == Tool::Gate && brush_.kind == t, 32, tip.c_str(),
                           [t](ImDrawList* dl, ImVec2 a, ImVec2 c) {
                               dl->AddRect(a, c, Swatch(t), 3, 0, 3);
@@ -929,6 +1155,81 @@ void Editor::Palette() {
     ImGui::TreePop();
 }
 
+// ---- the board's view ----
+
+void Editor::ApplyView() {
+    FrameLayoutCamera(doc_->layout());
+    engine::Camera* cam = engine::Camera::MainOf(doc_->scene());
+    if (!cam) return;
+    cam->orthographicSize /= zoom_;
+    engine::Vec3 at = cam->transform().position();
+    at.x += pan_.x;
+    at.y += pan_.y;
+    cam->transform().setPosition(at);
+}
+
+void Editor::SetZoom(float zoom) {
+    zoom_ = std::clamp(zoom, 0.25f, 8.0f);
+    drawnRevision_ = ~0u;
+    Say("zoom " + std::to_string(static_cast<int>(std::lround(zoom_ * 100))) + " %");
+}
+
+void Editor::Pan(Vec2 cells) {
+    pan_.x += cells.x;
+    pan_.y += cells.y;
+    // Never so far that the board leaves the view.
+    pan_.x = std::clamp(pan_.x, -static_cast<float>(doc_->width()), static_cast<float>(doc_->width()));
+    pan_.y = std::clamp(pan_.y, -static_cast<float>(doc_->height()), static_cast<float>(doc_->height()));
+    drawnRevision_ = ~0u;
+}
+
+void Editor::FitView() {
+    zoom_ = 1;
+    pan_ = {};
+    drawnRevision_ = ~0u;
+    Say("the whole board in view");
+}
+
+void Editor::ZoomAround(float factor, Vec2 pixel) {
+    // The board point under `pixel` stays under it.
+    Vec2 before{}, after{};
+    engine::Scene::Use use(doc_->scene());
+    const bool known = WindowToBoard(pixel, before);
+    SetZoom(zoom_ * factor);
+    ApplyView();
+    if (known && WindowToBoard(pixel, after)) {
+        pan_.x += before.x - after.x;
+        pan_.y += before.y - after.y;
+        Pan({0, 0});
+        ApplyView();
+    }
+}
+
+void Editor::DrawRulers(ImDrawList* dl) {
+    // Column numbers along the top edge, row numbers along the left, on the cells' centres.
+    constexpr float band = 18;
+    const ImVec2 a{viewMin_.x, viewMin_.y}, z{viewMin_.x + viewSize_.x, viewMin_.y + viewSize_.y};
+    dl->AddRectFilled(a, {z.x, a.y + band}, Rgb(20, 22, 26, 215));
+    dl->AddRectFilled({a.x, a.y + band}, {a.x + band + 4, z.y}, Rgb(20, 22, 26, 215));
+    char n[16];
+    for (int x = -1; x <= doc_->width(); ++x) {
+        Vec2 p{};
+        if (!BoardToWindow({static_cast<float>(x), 0}, p) || p.x < a.x + band + 4 || p.x > z.x - 4) continue;
+        std::snprintf(n, sizeof n, "%d", x);
+        const float tw = ImGui::CalcTextSize(n).x;
+        const bool inside = x >= 0 && x < doc_->width();
+        dl->AddText({p.x - tw / 2, a.y + 1}, inside ? (hover_ && hover_->x == x ? Rgb(255, 214, 92) : Rgb(200, 205, 215)) : Rgb(110, 115, 125), n);
+    }
+    for (int y = -1; y <= doc_->height(); ++y) {
+        Vec2 p{};
+        if (!BoardToWindow({0, static_cast<float>(y)}, p) || p.y < a.y + band || p.y > z.y - 4) continue;
+        std::snprintf(n, sizeof n, "%d", y);
+        const float th = ImGui::GetTextLineHeight();
+        const bool inside = y >= 0 && y < doc_->height();
+        dl->AddText({a.x + 3, p.y - th / 2}, inside ? (hover_ && hover_->y == y ? Rgb(255, 214, 92) : Rgb(200, 205, 215)) : Rgb(110, 115, 125), n);
+    }
+}
+
 void Editor::Viewport() {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
@@ -939,28 +1240,44 @@ void Editor::Viewport() {
     viewMin_ = {min.x, min.y};
     viewSize_ = {avail.x, avail.y};
     EnsureViewport();
-    // The camera frames the board for the viewport's shape: the pointer's mapping needs it in
-    // every frame, drawn or not.
+    // The camera frames the board for the viewport's shape, zoomed and panned: the pointer's
+    // mapping needs it in every frame, drawn or not.
     if (play_) {
         play_->Resize(viewW_, viewH_);
     } else {
         engine::Scene::Use use(doc_->scene());
         const int w = engine::Screen::width(), h = engine::Screen::height();
         engine::Screen::SetSize(viewW_, viewH_);
-        FrameLayoutCamera(doc_->layout());
+        ApplyView();
         if (w != viewW_ || h != viewH_) drawnRevision_ = ~0u;
     }
     if (viewTex_) ImGui::Image(static_cast<ImTextureID>(viewTex_), avail);
     else ImGui::Dummy(avail);
     viewHovered_ = ImGui::IsItemHovered();
 
-    const ImVec2 mp = ImGui::GetIO().MousePos;
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 mp = io.MousePos;
+    // The wheel zooms about the pointer; the middle button, or Space with the left, pans.
+    if (!play_ && wheel_ != 0 && viewHovered_) ZoomAround(std::pow(1.15f, wheel_), {mp.x, mp.y});
+    wheel_ = 0;
+    const bool panStart = viewHovered_ && !play_ && (ImGui::IsMouseClicked(2) || (spaceHeld_ && ImGui::IsMouseClicked(0)));
+    if (panStart) panning_ = true;
+    if (panning_ && !ImGui::IsMouseDown(2) && !ImGui::IsMouseDown(0)) panning_ = false;
+    if (panning_ && (io.MouseDelta.x != 0 || io.MouseDelta.y != 0)) {
+        engine::Camera* cam = engine::Camera::MainOf(doc_->scene());
+        const float perPoint = cam && viewSize_.y > 0 ? cam->orthographicSize * 2 / viewSize_.y : 0;
+        Pan({-io.MouseDelta.x * perPoint, io.MouseDelta.y * perPoint});
+        engine::Scene::Use use(doc_->scene());
+        ApplyView();
+    }
+
     hover_.reset();
     Vec2 board{};
     if (viewHovered_ && !play_ && WindowToBoard({mp.x, mp.y}, board))
         hover_ = Vec2Int{static_cast<int>(std::nearbyint(board.x)), static_cast<int>(std::nearbyint(board.y))};
 
     ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->PushClipRect(min, {min.x + avail.x, min.y + avail.y}, true);
     auto cellRect = [&](Vec2Int c, ImU32 colour, float thickness, bool filled = false) {
         Vec2 a{}, z{};
         if (!BoardToWindow({static_cast<float>(c.x) - 0.5f, static_cast<float>(c.y) + 0.5f}, a) ||
@@ -969,6 +1286,17 @@ void Editor::Viewport() {
         if (filled) dl->AddRectFilled({a.x, a.y}, {z.x, z.y}, colour, 3);
         else dl->AddRect({a.x + 1, a.y + 1}, {z.x - 1, z.y - 1}, colour, 3, 0, thickness);
     };
+    // The grid: the cells' edges over the board.
+    if (grid_ && !play_) {
+        Vec2 a{}, z{};
+        const int W = doc_->width(), H = doc_->height();
+        for (int x = 0; x <= W; ++x)
+            if (BoardToWindow({static_cast<float>(x) - 0.5f, -0.5f}, a) && BoardToWindow({static_cast<float>(x) - 0.5f, static_cast<float>(H) - 0.5f}, z))
+                dl->AddLine({a.x, a.y}, {z.x, z.y}, Rgb(255, 255, 255, 40));
+        for (int y = 0; y <= H; ++y)
+            if (BoardToWindow({-0.5f, static_cast<float>(y) - 0.5f}, a) && BoardToWindow({static_cast<float>(W) - 0.5f, static_cast<float>(y) - 0.5f}, z))
+                dl->AddLine({a.x, a.y}, {z.x, z.y}, Rgb(255, 255, 255, 40));
+    }
     // The solution's next drag, over the board being edited or played.
     if (solve_ && solve_->solved && nextStep_ < static_cast<int>(solve_->steps.size())) {
         const SolveStep& s = solve_->steps[static_cast<size_t>(nextStep_)];
@@ -982,6 +1310,7 @@ void Editor::Viewport() {
     }
 
     if (play_) {
+        dl->PopClipRect();
         // The pointer goes to the game as the viewport's pixels, top-left origin.
         const Vec2 px{(mp.x - viewMin_.x) * pixelScale_, (mp.y - viewMin_.y) * pixelScale_};
         if (viewHovered_ && ImGui::IsMouseClicked(0)) play_->PointerDown(px);
@@ -994,8 +1323,13 @@ void Editor::Viewport() {
         return;
     }
 
-    // The brush's footprint under the pointer and the selection.
-    if (hover_) {
+    // The brush's footprint under the pointer (the clipboard's while pasting) and the selection.
+    if (hover_ && pasting_) {
+        for (Vec2Int c : doc_->clipboard().cells) {
+            cellRect({hover_->x + c.x, hover_->y + c.y}, Rgb(255, 214, 92, 70), 0, true);
+            cellRect({hover_->x + c.x, hover_->y + c.y}, Rgb(255, 255, 255, 200), 2);
+        }
+    } else if (hover_) {
         std::vector<Vec2Int> cells{*hover_};
         if (brush_.tool == Tool::Block || brush_.tool == Tool::Obstacle) {
             const BlockShapeMapQuib* e = brush_.tool == Tool::Block ? GameLevelConfigQuib::FindShape(brush_.kind)
@@ -1011,8 +1345,8 @@ void Editor::Viewport() {
             cellRect(c, Rgb(255, 255, 255, 200), 2);
         }
     }
-    if (doc_->selection()) {
-        const LevelDocument::Piece sel = doc_->selected();
+    for (engine::Object* o : doc_->selectedAll()) {
+        const LevelDocument::Piece sel = doc_->Describe(o);
         for (Vec2Int c : sel.cells) cellRect(c, Rgb(255, 214, 92), 3);
         // A door's cells: where a block must stand to leave through it.
         if (auto* w = sel.kind == PieceKind::Door ? sel.object->GetComponent<wall>() : nullptr)
@@ -1026,21 +1360,57 @@ void Editor::Viewport() {
             for (Vec2Int c : sel.cells)
                 cellRect({c.x + hover_->x - dragFrom_->x, c.y + hover_->y - dragFrom_->y}, Rgb(255, 214, 92, 90), 0, true);
     }
+    // A box being dragged out with the select tool.
+    if (boxFrom_ && hover_) {
+        Vec2 a{}, z{};
+        BoardToWindow({static_cast<float>(std::min(boxFrom_->x, hover_->x)) - 0.5f, static_cast<float>(std::max(boxFrom_->y, hover_->y)) + 0.5f}, a);
+        BoardToWindow({static_cast<float>(std::max(boxFrom_->x, hover_->x)) + 0.5f, static_cast<float>(std::min(boxFrom_->y, hover_->y)) - 0.5f}, z);
+        dl->AddRectFilled({a.x, a.y}, {z.x, z.y}, Rgb(120, 170, 255, 40));
+        dl->AddRect({a.x, a.y}, {z.x, z.y}, Rgb(120, 170, 255, 220), 0, 0, 1.5f);
+    }
+    DrawRulers(dl);
+    dl->PopClipRect();
 
     // Clicks: left uses the brush (a drag keeps painting cells), right removes.
+    if (panning_ || panStart) return;
     if (dragFrom_ && ImGui::IsMouseReleased(0)) {
         if (hover_ && *hover_ != *dragFrom_) MoveSelection({hover_->x - dragFrom_->x, hover_->y - dragFrom_->y});
         dragFrom_.reset();
     }
+    if (boxFrom_ && ImGui::IsMouseReleased(0)) {
+        if (hover_) SelectBox(*boxFrom_, *hover_, io.KeyShift);
+        boxFrom_.reset();
+    }
     if (viewHovered_ && hover_) {
         if (ImGui::IsMouseClicked(0)) {
-            Place(*hover_);
-            // The select tool's press on a piece can drag it to another cell.
-            const PieceKind k = doc_->selected().kind;
-            if (brush_.tool == Tool::Select && k != PieceKind::None && k != PieceKind::Tile) dragFrom_ = *hover_;
-        }
-        else if (ImGui::IsMouseDown(0) && brush_.tool == Tool::Cell && brush_.cell >= 0 &&
-                 ImGui::IsMouseDragging(0, 2.0f)) {
+            if (pasting_) {
+                Paste(*hover_);
+                return;
+            }
+            if (brush_.tool == Tool::Select && io.KeyShift) {
+                // Shift adds to the selection; on empty board it starts a box that adds.
+                if (doc_->PieceAt(*hover_).kind == PieceKind::Tile || doc_->PieceAt(*hover_).kind == PieceKind::None) boxFrom_ = *hover_;
+                else SelectAdd(*hover_);
+                return;
+            }
+            const PieceKind under = doc_->PieceAt(*hover_).kind;
+            const std::vector<engine::Object*> before = doc_->selectedAll();
+            const LevelDocument::Piece at = doc_->PieceAt(*hover_);
+            const bool inSelection = before.size() > 1 && std::find(before.begin(), before.end(), at.object) != before.end();
+            // A press on a piece of a selection of several drags them all; on empty board it
+            // starts a box.
+            if (brush_.tool == Tool::Select && inSelection) dragFrom_ = *hover_;
+            else if (brush_.tool == Tool::Select && (under == PieceKind::Tile || under == PieceKind::None)) {
+                doc_->SelectObject(nullptr);
+                boxFrom_ = *hover_;
+            } else {
+                Place(*hover_);
+                // The select tool's press on a piece can drag it to another cell.
+                const PieceKind k = doc_->selected().kind;
+                if (brush_.tool == Tool::Select && k != PieceKind::None && k != PieceKind::Tile) dragFrom_ = *hover_;
+            }
+        } else if (ImGui::IsMouseDown(0) && brush_.tool == Tool::Cell && brush_.cell >= 0 &&
+                   ImGui::IsMouseDragging(0, 2.0f)) {
             const LevelDocument::Piece p = doc_->PieceAt(*hover_);
             if (p.kind == PieceKind::Tile) {
                 Tarrin* t = p.object->GetComponent<Tarrin>();
@@ -1077,13 +1447,23 @@ void Editor::Inspector() {
             ImGui::PopStyleColor();
         } else {
             ImGui::Text("%zu drags, %.1f s of play, %zu states", solve_->steps.size(), solve_->seconds, solve_->states);
+            // The steps scroll in a box of their own (a quarter of the panel at most), so the
+            // selection's fields below stay in reach however long the solution is.
+            const float lines = static_cast<float>(solve_->steps.size()) * ImGui::GetTextLineHeightWithSpacing() * 2;
+            const float boxH = std::clamp(lines, ImGui::GetTextLineHeightWithSpacing() * 2, std::max(80.0f, ImGui::GetIO().DisplaySize.y * 0.25f));
+            ImGui::BeginChild("steps", {0, boxH}, true);
             for (size_t i = 0; i < solve_->steps.size(); ++i) {
                 const bool done = static_cast<int>(i) < nextStep_, next = static_cast<int>(i) == nextStep_;
                 const ImVec4 colour = next ? ImVec4(1.0f, 0.84f, 0.36f, 1) : done ? ImVec4(0.5f, 0.52f, 0.56f, 1) : ImVec4(0.85f, 0.87f, 0.9f, 1);
                 ImGui::PushStyleColor(ImGuiCol_Text, colour);
                 ImGui::TextWrapped("%zu. %s", i + 1, solve_->steps[i].text.c_str());
                 ImGui::PopStyleColor();
+                if (next && stepsScrolledTo_ != nextStep_) {
+                    ImGui::SetScrollHereY(0.3f);
+                    stepsScrolledTo_ = nextStep_;
+                }
             }
+            ImGui::EndChild();
             ImGui::BeginDisabled(nextStep_ >= static_cast<int>(solve_->steps.size()));
             if (ImGui::Button("Next step")) Step();
             ImGui::EndDisabled();
@@ -1104,9 +1484,13 @@ void Editor::Inspector() {
     const LevelDocument::Piece p = doc_->selected();
     Section("选中  Selection");
     if (!o) {
-        ImGui::TextDisabled("nothing selected: click a piece with the select tool");
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("nothing selected: click a piece with the select tool, or drag a box on the board");
+        ImGui::PopStyleColor();
         return;
     }
+    if (const size_t n = doc_->selectedAll().size(); n > 1)
+        ImGui::TextWrapped("%zu pieces selected (arrows nudge, Ctrl+C/X/D, Delete); the fields are the first one's", n);
     const engine::Vec3 at = o->transform().localPosition();
     ImGui::Text("%s  %s", PieceKindName(p.kind), o->name().c_str());
     ImGui::TextDisabled("at (%.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y));
@@ -1232,83 +1616,30 @@ void Editor::StatusBar() {
         ImGui::TextColored(ImVec4(0.45f, 0.85f, 0.45f, 1), "checks pass: the level reads back and keeps the conventions");
         return;
     }
-    std::string line = std::to_string(faults.size()) + (faults.size() == 1 ? " check: " : " checks: ") + faults.front();
-    if (faults.size() > 1) line += "   (+" + std::to_string(faults.size() - 1) + " more, hover)";
-    ImGui::TextColored(ImVec4(1.0f, 0.62f, 0.35f, 1), "%s", line.c_str());
-    if (ImGui::IsItemHovered()) {
-        ImGui::BeginTooltip();
-        for (const std::string& f : faults) ImGui::BulletText("%s", f.c_str());
-        ImGui::EndTooltip();
+    // Each failing check is a link to the piece it names.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.62f, 0.35f, 1));
+    const std::string line = std::to_string(faults.size()) + (faults.size() == 1 ? " check: " : " checks: ") + faults.front();
+    if (ImGui::Selectable(line.c_str(), false, 0, {std::max(1.0f, ImGui::GetContentRegionAvail().x - 90), 0})) SelectCheck(0);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("click to select the piece it names");
+    ImGui::PopStyleColor();
+    if (faults.size() > 1) {
+        ImGui::SameLine();
+        const std::string more = "+" + std::to_string(faults.size() - 1) + " more";
+        if (ImGui::SmallButton(more.c_str())) ImGui::OpenPopup("checks");
+        if (ImGui::BeginPopup("checks")) {
+            for (size_t i = 0; i < faults.size(); ++i)
+                if (ImGui::Selectable((std::to_string(i + 1) + ". " + faults[i]).c_str())) SelectCheck(i);
+            ImGui::EndPopup();
+        }
     }
 }
 
 void Editor::Popups() {
-    if (openPopup_) ImGui::OpenPopup("Open level");
-    if (savePopup_) ImGui::OpenPopup("Save level as");
+    FileDialogWindow();
+    if (ask_ != Ask::Overwrite || !dialog_.open) QuestionWindow(ask_ == Ask::Recover ? "Recover?" : "Unsaved changes");
     if (newPopup_) ImGui::OpenPopup("New level");
-    openPopup_ = savePopup_ = newPopup_ = false;
-    const ImGuiWindowFlags f = ImGuiWindowFlags_AlwaysAutoResize;
-    auto pathPrompt = [&](const char* title, const char* action, bool open) {
-        if (!ImGui::BeginPopupModal(title, nullptr, f)) return;
-        ImGui::SetNextItemWidth(520);
-        const bool enter = ImGui::InputText("path", pathInput_, sizeof pathInput_, ImGuiInputTextFlags_EnterReturnsTrue);
-        const std::string folder = Folder(pathInput_);
-        ImGui::TextDisabled("%s", folder.c_str());
-        if (ImGui::BeginListBox("##files", {520, 220})) {
-            std::vector<std::string> files;
-            std::error_code ec;
-            for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-                 it.increment(ec))
-                if (it->path().extension() == ".json") files.push_back(it->path().filename().string());
-            std::sort(files.begin(), files.end());
-            for (const std::string& name : files)
-                if (ImGui::Selectable(name.c_str()))
-                    std::snprintf(pathInput_, sizeof pathInput_, "%s", (std::filesystem::path(folder) / name).c_str());
-            ImGui::EndListBox();
-        }
-        if (ImGui::Button(action) || enter) {
-            if (!open) {
-                if (Save(pathInput_)) ImGui::CloseCurrentPopup();
-            } else {
-                const std::string path = pathInput_;
-                ImGui::CloseCurrentPopup();
-                Confirm([this, path] { Open(path); });
-            }
-        }
-        ImGui::SameLine();
-        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-    };
-    if (confirmPopup_) ImGui::OpenPopup("Unsaved changes");
-    confirmPopup_ = false;
-    if (ImGui::BeginPopupModal("Unsaved changes", nullptr, f)) {
-        ImGui::TextUnformatted(("The level " + (doc_->path().empty() ? std::string("(untitled)") : doc_->path()) +
-                                " has changes that are not saved.")
-                                   .c_str());
-        auto run = [this] {
-            auto action = std::move(pending_);
-            pending_ = nullptr;
-            if (action) action();
-        };
-        if (ImGui::Button("Save first") && Save()) {
-            ImGui::CloseCurrentPopup();
-            run();
-        }
-        ImGui::SameLine();
-        if (ImGui::Button("Discard changes")) {
-            ImGui::CloseCurrentPopup();
-            run();
-        }
-        ImGui::SameLine();
-        if (ImGui::Button("Cancel")) {
-            pending_ = nullptr;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
-    }
-    pathPrompt("Open level", "Open", true);
-    pathPrompt("Save level as", "Save", false);
-    if (ImGui::BeginPopupModal("New level", nullptr, f)) {
+    newPopup_ = false;
+    if (ImGui::BeginPopupModal("New level", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::SetNextItemWidth(140);
         ImGui::SliderInt("columns", &newW_, 1, kMapColumns);
         ImGui::SetNextItemWidth(140);
@@ -1321,15 +1652,6 @@ void Editor::Popups() {
         if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
-}
-
-void Editor::Confirm(std::function<void()> action) {
-    if (!doc_->dirty()) {
-        action();
-        return;
-    }
-    pending_ = std::move(action);
-    confirmPopup_ = true;
 }
 
 bool Editor::Screenshot(const std::string& path) {

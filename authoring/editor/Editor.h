@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "authoring/editor/Brush.h"
+#include "authoring/editor/Files.h"
 #include "authoring/editor/LevelDocument.h"
 #include "authoring/editor/SolveView.h"
 #include "engine/core/Math.h"
@@ -22,6 +23,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 struct ImGuiContext;
+struct ImDrawList;
 
 namespace engine {
 class Renderer;
@@ -32,20 +34,50 @@ namespace authoring {
 class ImGuiSDLRenderer;
 class PlaySession;
 
+// Where the editor keeps what outlives a run. Empty folders keep nothing (a scripted run).
+struct EditorOptions {
+    std::string configFolder;  // recent files, recovery files
+    std::string userFolder;    // where an untitled board's Save As starts
+};
+
+// The file dialog: a folder and a name in it.
+struct FileDialog {
+    bool open = false;
+    bool saving = false;
+    std::string folder;
+    std::string name;
+};
+
+// A question the editor waits on; its buttons are the answers Answer() takes.
+enum class Ask {
+    None,
+    Unsaved,    // save | discard | cancel
+    Overwrite,  // replace | cancel
+    Recover,    // recover | discard
+};
+
 class Editor {
 public:
     // Draws on the window's renderer; the pointer comes from the window's events (a script's
     // pointer lines are such events too).
-    Editor(SDL_Window* window, SDL_Renderer* renderer);
+    Editor(SDL_Window* window, SDL_Renderer* renderer, EditorOptions options = {});
     ~Editor();
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
     LevelDocument& doc() { return *doc_; }
 
-    // One frame: reads the pending events, lays out the UI, draws it (not presented). A scripted
-    // run leaves out the drawing of frames nobody looks at (`draw` false): what happens is the same.
-    void Frame(float dt, bool draw = true);
+    // One frame: reads the pending events, lays out the UI and draws it (not presented) when
+    // something changed: input (and a few frames after it, for ImGui to settle), an edit, a game
+    // in play. A scripted run leaves out the drawing of frames nobody looks at (Never); a
+    // screenshot draws whatever happened (Always). True when it drew. `dt` is the time since the
+    // last frame (seconds).
+    enum class Draw { Never, IfChanged, Always };
+    bool Frame(float dt, Draw draw = Draw::IfChanged);
+    // Whether the next frame would draw; when not, the window's loop sleeps until an event or
+    // until `SecondsUntilDue()` (the next autosave) have passed.
+    bool NeedsFrame() const;
+    double SecondsUntilDue() const;
     bool quitRequested() const { return quit_; }
     // The window's pixels of the last frame as a PNG.
     bool Screenshot(const std::string& path);
@@ -53,7 +85,28 @@ public:
     // ---- actions ----
     bool New(int w, int h);
     bool Open(const std::string& path);
-    bool Save(const std::string& path = {});  // "" saves where it came from
+    // Where the board came from; an untitled board opens the Save As dialog (false then).
+    bool Save();
+    // To `path`; another file that exists there is replaced only once the Overwrite question is
+    // answered "replace" (false until then).
+    bool SaveAs(const std::string& path);
+    bool Revert();  // the saved file again, as one undoable edit
+    void RequestQuit();  // the window's close: asks first when there are unsaved changes
+
+    // The file dialog (Open... and Save As...) and the questions, for the UI and the scripts.
+    void ShowOpenDialog();
+    void ShowSaveDialog();
+    const FileDialog& fileDialog() const { return dialog_; }
+    // The dialog's button with `typed` in its name field (relative to its folder, or absolute; a
+    // folder is entered).
+    bool DialogAccept(const std::string& typed);
+    void DialogCancel();
+    Ask question() const { return ask_; }
+    bool Answer(const std::string& button);
+    const std::vector<std::string>& recentFiles() const { return recent_.paths(); }
+    // The recovery file this run writes (empty when nothing is kept).
+    std::string RecoveryFile() const;
+    void Autosave();  // writes the recovery file now
     bool Undo();
     bool Redo();
     void SetBrush(const Brush& b);
@@ -61,8 +114,28 @@ public:
     bool Place(engine::Vec2Int at);  // the brush at a cell or ring position
     bool SelectAt(engine::Vec2Int at);
     bool RemoveAt(engine::Vec2Int at);
-    bool MoveSelection(engine::Vec2Int delta);
+    bool MoveSelection(engine::Vec2Int delta);  // also the arrow keys' nudge
     bool RemoveSelection();
+    // Several pieces at once (blocks, obstacles, gates, bends): a box of cells, Shift-click.
+    bool SelectBox(engine::Vec2Int a, engine::Vec2Int b, bool add = false);
+    bool SelectAdd(engine::Vec2Int at);
+    bool Copy();
+    bool Cut();
+    bool Paste(engine::Vec2Int at);  // the clipboard's bottom-left cell at `at`
+    // Ctrl+V: the clipboard follows the pointer and the next click on the board places it.
+    void BeginPaste();
+    bool pasting() const { return pasting_; }
+    bool Duplicate();
+    // Selects the piece a failing check names (its 0-based index in checks()).
+    bool SelectCheck(size_t index);
+    // The board's view: zoom 1 frames the whole board; pan in board cells.
+    void SetZoom(float zoom);
+    float zoom() const { return zoom_; }
+    void Pan(engine::Vec2 cells);
+    void FitView();
+    void SetGrid(bool on) { grid_ = on; }
+    bool grid() const { return grid_; }
+    void SetTool(Tool t);  // the palette's tool, the brush's other values kept
     bool Rotate();                   // R: the selection with the select tool, else the brush
     bool Unglue();                   // the selected group's glued blocks stand alone again
     bool SetInner(int kind, int colour);  // a block hidden inside the selection; kind 0 takes it out
@@ -90,6 +163,13 @@ public:
     // 2 release (button 0 left, 1 right); a key's press and release with SDL key modifiers.
     void InjectMouse(int kind, engine::Vec2 pixel, int button = 0);
     void InjectKey(int sym, unsigned mods);
+    void InjectWheel(float y);
+    void InjectDrop(const std::string& path);  // a file dropped on the window
+
+    // The panels' widths as the last frame laid them out (window points).
+    float paletteWidth() const { return paletteW_; }
+    float inspectorWidth() const { return inspectorW_; }
+    engine::Vec2 boardViewSize() const { return viewSize_; }
 
 private:
     void HandleEvent(const SDL_Event& e);
@@ -108,7 +188,18 @@ private:
     void LoadFonts();
     // Runs `action` at once, or after the designer chose to save or discard unsaved changes.
     void Confirm(std::function<void()> action);
-
+    bool WriteTo(const std::string& path);
+    void Opened(const std::string& path);  // recent files
+    void FileDialogWindow();
+    void QuestionWindow(const char* heading);
+    void ApplyView();  // the layout camera framed, then zoomed and panned
+    void ZoomAround(float factor, engine::Vec2 pixel);
+    void DrawRulers(ImDrawList* dl);
+    void UpdateAutosave(float dt);
+    void RemoveRecovery();
+    void FindRecovery();
+    void Splitter(const char* id, float& width, float sign, float x);
+    void Edited(bool changed);  // an action's result: the solution is stale
     SDL_Window* window_;
     SDL_Renderer* sdl_;
     ImGuiContext* imgui_ = nullptr;
@@ -141,12 +232,43 @@ private:
     std::unique_ptr<PlaySession> play_;
     std::optional<SolveView> solve_;
     int nextStep_ = 0;
+    int stepsScrolledTo_ = -1;
 
     // Popups and their inputs.
-    bool openPopup_ = false, savePopup_ = false, newPopup_ = false, confirmPopup_ = false;
-    std::function<void()> pending_;
+    bool newPopup_ = false;
+    EditorOptions options_;
+    FileDialog dialog_;
+    char nameInput_[512] = {};
+    bool nameFocus_ = false;
+    Ask ask_ = Ask::None;
+    std::string askPath_;                 // Overwrite: the file; Recover: the recovery file
+    std::string recoverOriginal_;         // Recover: where the board belongs
+    std::function<void()> pending_;       // what the Unsaved question holds back
+    std::function<void()> afterSave_;     // what runs once the Save As dialog has saved
     std::string windowTitle_;
-    char pathInput_[512] = {};
+    RecentFiles recent_;
+
+    // The view: zoom, pan (board cells), grid; panning with the middle button or Space.
+    float zoom_ = 1;
+    engine::Vec2 pan_{};
+    bool grid_ = true;
+    bool panning_ = false;
+    bool spaceHeld_ = false;
+    float paletteW_ = 300, inspectorW_ = 380;
+    std::optional<engine::Vec2Int> boxFrom_;  // a box selection's first corner
+    bool pasting_ = false;
+    float wheel_ = 0;
+
+    // Drawing on change: frames still to draw after input, and what the last drawing showed.
+    int settle_ = 0;
+    unsigned drawnFor_ = ~0u;
+    std::string drawnMessage_;
+
+    // Autosave: time since the last edit and since the last recovery write (seconds), and
+    // whether the recovery file lags the board.
+    unsigned seenRevision_ = ~0u;
+    double quietFor_ = 0, sinceAutosave_ = 0;
+    bool recoveryStale_ = false, recoveryWritten_ = false;
     int newW_ = 5, newH_ = 6;
     int sizeW_ = 5, sizeH_ = 6, seconds_ = kNewLevelSeconds;
 };

@@ -1,12 +1,18 @@
 #include "authoring/editor/LevelDocument.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "authoring/editor/Checks.h"
+#include "authoring/editor/SafeFile.h"
 #include "authoring/layout/Shape.h"
 #include "authoring/layout/mapchild.h"
 #include "authoring/layout/textall.h"
@@ -108,13 +114,12 @@ bool LevelDocument::OnRing(Vec2Int at, int w, int h) {
 
 // ---- snapshots ----
 
-LevelDocument::Snapshot LevelDocument::Take() const {
-    Snapshot s{Export(), extras_};
-    if (Object* o = selection()) {
-        s.selKind = Describe(o).kind;
-        s.selAt = o->transform().localPosition();
-    }
-    return s;
+LevelDocument::Snapshot LevelDocument::Take() const { return {Export(), extras_, Picks()}; }
+
+std::vector<LevelDocument::Picked> LevelDocument::Picks() const {
+    std::vector<Picked> out;
+    for (Object* o : selectedAll()) out.push_back({Describe(o).kind, o->transform().localPosition()});
+    return out;
 }
 
 void LevelDocument::Restore(const Snapshot& s) {
@@ -122,17 +127,23 @@ void LevelDocument::Restore(const Snapshot& s) {
     extras_ = s.extras;
     LoadLevel(layout_, s.config, extras_);
     Flush();
-    selection_ = nullptr;
-    if (s.selKind != PieceKind::None)
-        for (const Piece& p : Pieces()) {
+    Pick(nullptr);
+    const std::vector<Piece> pieces = Pieces();
+    for (const Picked& want : s.selection) {
+        Object* found = nullptr;
+        for (const Piece& p : pieces) {
             const Vec3 at = p.object->transform().localPosition();
-            if (p.kind == s.selKind && std::fabs(at.x - s.selAt.x) < 0.01f && std::fabs(at.y - s.selAt.y) < 0.01f) {
-                selection_ = p.object;
+            if (p.kind == want.kind && std::fabs(at.x - want.at.x) < 0.01f && std::fabs(at.y - want.at.y) < 0.01f) {
+                found = p.object;
                 break;
             }
         }
-    if (!selection_ && s.selKind == PieceKind::Tile && layout_.grid)
-        if (Tarrin* t = layout_.grid->TileAt(Round(s.selAt.x), Round(s.selAt.y))) selection_ = &t->gameObject();
+        if (!found && want.kind == PieceKind::Tile && layout_.grid)
+            if (Tarrin* t = layout_.grid->TileAt(Round(want.at.x), Round(want.at.y))) found = &t->gameObject();
+        if (!found) continue;
+        if (!selection_) selection_ = found;
+        else more_.push_back(found);
+    }
     Recheck();
 }
 
@@ -207,13 +218,17 @@ int LevelDocument::TopBlockIndex(Object* o) const {
     return -1;
 }
 
-bool LevelDocument::EditRecords(const std::function<bool(LevelConfig&, std::string&)>& edit, std::string& message) {
+bool LevelDocument::EditRecords(const std::function<bool(LevelConfig&, std::string&)>& edit, std::string& message,
+                                const std::vector<Picked>* select) {
     LevelConfig cfg = Export();
     if (!edit(cfg, message)) return false;
     Begin();
     // The main block keeps its place, so the selection finds it again.
     const Object* main = TopBlock(selection());
-    Restore({std::move(cfg), extras_, PieceKind::Block, main ? main->transform().localPosition() : Vec3{}});
+    std::vector<Picked> picks;
+    if (select) picks = *select;
+    else if (main) picks = {{PieceKind::Block, main->transform().localPosition()}};
+    Restore({std::move(cfg), extras_, std::move(picks)});
     redo_.clear();
     dirty_ = true;
     return true;
@@ -339,7 +354,7 @@ bool LevelDocument::New(int w, int h, std::string& why) {
         for (int r = 0; r < kMapRows; ++r)
             if (Tarrin* t = layout_.grid->TileAt(c, r)) t->可行走 = true;
     extras_ = {};
-    selection_ = nullptr;
+    Pick(nullptr);
     layout_.grid->游戏时长 = kNewLevelSeconds;
     if (!Resize(w, h, why)) return false;
     undo_.clear();
@@ -349,27 +364,35 @@ bool LevelDocument::New(int w, int h, std::string& why) {
     return true;
 }
 
-bool LevelDocument::Open(const std::string& file, std::string& why) {
+std::unique_ptr<LevelConfig> LevelDocument::ReadLevel(const std::string& file, std::string& why) {
     auto text = engine::Resources::ReadText(file, kLevelFileMaxBytes);
     if (text.status != engine::Resources::TextStatus::Ok) {
-        why = text.status == engine::Resources::TextStatus::TooLarge ? file + " is too large for a level file"
-                                                                      : "cannot read " + file;
-        return false;
+        std::error_code ec;
+        if (text.status == engine::Resources::TextStatus::TooLarge) why = file + " is too large for a level file";
+        else if (text.status == engine::Resources::TextStatus::Missing) why = "cannot open " + file + ": no such file";
+        else if (std::filesystem::is_directory(file, ec)) why = "cannot open " + file + ": it is a folder";
+        else why = "cannot read " + file + ": " + (::access(file.c_str(), R_OK) != 0 ? ErrnoReason(errno) : "read error");
+        return nullptr;
     }
     engine::Log::ClearRecent();
     auto cfg = ParseLevelConfig(text.text, 0);
     if (!cfg) {
         why = file + " is not a level file";
         for (const auto& l : engine::Log::Recent())
-            if (l.level == engine::Log::Level::Error) why = l.text;
-        return false;
+            if (l.level == engine::Log::Level::Error) why = file + ": " + l.text;
     }
+    return cfg;
+}
+
+bool LevelDocument::Open(const std::string& file, std::string& why) {
+    auto cfg = ReadLevel(file, why);
+    if (!cfg) return false;
     engine::Scene::Use use(*scene_);
     extras_ = {};
     openNotes_ = LoadLevel(layout_, *cfg, extras_);
     Flush();
     FrameLayoutCamera(layout_);
-    selection_ = nullptr;
+    Pick(nullptr);
     undo_.clear();
     redo_.clear();
     path_ = file;
@@ -379,25 +402,52 @@ bool LevelDocument::Open(const std::string& file, std::string& why) {
 }
 
 bool LevelDocument::Save(const std::string& file, std::string& why) {
-    const std::string json = WriteLevelJson(Export());
-    // Written beside the file and renamed over it: a crash or a full disk mid-write leaves the
-    // old file whole.
-    const std::string temp = file + ".saving";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !(out << json) || !out.flush()) {
-            std::remove(temp.c_str());
-            why = "cannot write " + file;
-            return false;
-        }
+    const LevelConfig cfg = Export();
+    const std::string json = WriteLevelJson(cfg);
+    // A file Open would refuse is not written: the designer would lose the board on reopening.
+    engine::Log::ClearRecent();
+    if (!ParseLevelConfig(json, cfg.ID)) {
+        why = "not saved: the board would not open again";
+        for (const auto& l : engine::Log::Recent())
+            if (l.level == engine::Log::Level::Error) {
+                why += ": " + l.text;
+                break;
+            }
+        return false;
     }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        why = "cannot write " + file;
+    std::string reason;
+    if (!WriteFileSafely(file, json, reason)) {
+        why = "cannot save " + file + ": " + reason;
         return false;
     }
     path_ = file;
     dirty_ = false;
+    return true;
+}
+
+bool LevelDocument::Revert(std::string& why) {
+    if (path_.empty()) return why = "the board was never saved", false;
+    auto cfg = ReadLevel(path_, why);
+    if (!cfg) return false;
+    engine::Scene::Use use(*scene_);
+    // Undoable like any edit: the changes it drops come back with Undo.
+    Begin();
+    extras_ = {};
+    openNotes_ = LoadLevel(layout_, *cfg, extras_);
+    Flush();
+    FrameLayoutCamera(layout_);
+    Pick(nullptr);
+    redo_.clear();
+    dirty_ = false;
+    Recheck();
+    return true;
+}
+
+bool LevelDocument::OpenRecovered(const std::string& file, const std::string& original, std::string& why) {
+    if (!Open(file, why)) return false;
+    // The board is the one that was being edited, not yet saved where it belongs.
+    path_ = original;
+    dirty_ = true;
     return true;
 }
 
@@ -511,15 +561,260 @@ LevelDocument::Piece LevelDocument::PieceAt(Vec2Int at) const {
 }
 
 bool LevelDocument::Select(Vec2Int at) {
-    selection_ = PieceAt(at).object;
+    Pick(PieceAt(at).object);
     return selection() != nullptr;
 }
 
-void LevelDocument::SelectObject(Object* o) { selection_ = o; }
+void LevelDocument::SelectObject(Object* o) { Pick(o); }
 
 Object* LevelDocument::selection() const {
-    Object* o = selection_.get();
-    return o && !o->destroyPending() ? o : nullptr;
+    const std::vector<Object*> all = selectedAll();
+    return all.empty() ? nullptr : all.front();
+}
+
+void LevelDocument::Pick(Object* o) {
+    selection_ = o;
+    more_.clear();
+}
+
+namespace {
+
+// The pieces that are selected, moved, copied and removed together.
+bool Groupable(PieceKind k) {
+    return k == PieceKind::Block || k == PieceKind::Obstacle || k == PieceKind::Gate || k == PieceKind::Bend;
+}
+
+}  // namespace
+
+std::vector<Object*> LevelDocument::selectedAll() const {
+    std::vector<Object*> out;
+    auto add = [&](Object* o) {
+        if (o && !o->destroyPending() && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+    };
+    add(selection_.get());
+    for (const auto& r : more_) add(r.get());
+    return out;
+}
+
+int LevelDocument::SelectBox(Vec2Int a, Vec2Int b, bool add) {
+    const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    std::vector<Object*> keep = add ? selectedAll() : std::vector<Object*>{};
+    if (!keep.empty() && !Groupable(Describe(keep.front()).kind)) keep.clear();
+    int n = 0;
+    for (const Piece& p : Pieces()) {
+        if (!Groupable(p.kind)) continue;
+        const bool inside = std::all_of(p.cells.begin(), p.cells.end(),
+                                        [&](Vec2Int c) { return c.x >= x0 && c.x <= x1 && c.y >= y0 && c.y <= y1; });
+        if (!inside) continue;
+        ++n;
+        if (std::find(keep.begin(), keep.end(), p.object) == keep.end()) keep.push_back(p.object);
+    }
+    Pick(keep.empty() ? nullptr : keep.front());
+    for (size_t i = 1; i < keep.size(); ++i) more_.push_back(keep[i]);
+    return n;
+}
+
+bool LevelDocument::SelectAdd(Vec2Int at) {
+    const Piece p = PieceAt(at);
+    std::vector<Object*> all = selectedAll();
+    // Only board pieces go together; anything else is selected alone.
+    if (!Groupable(p.kind) || (!all.empty() && !Groupable(Describe(all.front()).kind))) {
+        Pick(p.kind == PieceKind::None ? nullptr : p.object);
+        return p.kind != PieceKind::None;
+    }
+    const auto it = std::find(all.begin(), all.end(), p.object);
+    if (it != all.end()) all.erase(it);
+    else all.push_back(p.object);
+    Pick(all.empty() ? nullptr : all.front());
+    for (size_t i = 1; i < all.size(); ++i) more_.push_back(all[i]);
+    return true;
+}
+
+// ---- clipboard ----
+
+namespace {
+
+Vec2Int CellOf(const PointVer3& p) { return {Round(p.X().value_or(0)), Round(p.Y().value_or(0))}; }
+
+PointVer3 Shifted(const PointVer3& p, Vec2Int d) {
+    return MakePoint(p.X().value_or(0) + static_cast<float>(d.x), p.Y().value_or(0) + static_cast<float>(d.y), p.Z().value_or(0));
+}
+
+// A block's record moved by whole cells; glued blocks hold board positions and move with it,
+// a nested block's place is its carrier's.
+void Shift(CTreeData& r, Vec2Int d) {
+    r.point = Shifted(r.point, d);
+    if (r.Embedded == 2)
+        for (CTreeData& c : r.Children) c.point = Shifted(c.point, d);
+}
+
+std::vector<Vec2Int> Covered(const BlockShapeMapQuib* e, Vec2Int at) {
+    std::vector<Vec2Int> out;
+    if (!e) return {at};
+    for (Vec2Int d : e->lisPos) out.push_back({at.x + d.x, at.y + d.y});
+    return out;
+}
+
+std::vector<Vec2Int> BlockCells(const CTreeData& r) {
+    std::vector<Vec2Int> out = Covered(GameLevelConfigQuib::FindShape(r.ShapeID), CellOf(r.point));
+    if (r.Embedded == 2)
+        for (const CTreeData& c : r.Children) {
+            const auto more = Covered(GameLevelConfigQuib::FindShape(c.ShapeID), CellOf(c.point));
+            out.insert(out.end(), more.begin(), more.end());
+        }
+    return out;
+}
+
+bool Meets(const std::vector<Vec2Int>& a, const std::vector<Vec2Int>& b) {
+    for (Vec2Int p : a)
+        if (std::find(b.begin(), b.end(), p) != b.end()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool LevelDocument::CopyTo(Clipboard& clip, std::string& message) const {
+    clip = {};
+    const LevelConfig cfg = Export();
+    std::vector<Vec2Int> cells;
+    int skipped = 0;
+    for (Object* o : selectedAll()) {
+        const Piece p = Describe(o);
+        const Vec2Int at{Round(o->transform().localPosition().x), Round(o->transform().localPosition().y)};
+        bool taken = false;
+        if (p.kind == PieceKind::Block) {
+            const int i = TopBlockIndex(o);
+            if (i >= 0) {
+                clip.blocks.push_back(cfg.shapeDatas[static_cast<size_t>(i)]);
+                taken = true;
+            }
+        } else if (p.kind == PieceKind::Obstacle) {
+            const int kind = static_cast<int>(o->GetComponent<Obs>()->wallType);
+            for (const CObstacles& r : cfg.obstacles)
+                if (!taken && r.ObstacleID == kind && CellOf(r.Point) == at) clip.obstacles.push_back(r), taken = true;
+        } else if (p.kind == PieceKind::Gate) {
+            for (const CWalkData& r : cfg.walkDatas)
+                if (!taken && CellOf(r.Point) == at) clip.gates.push_back(r), taken = true;
+        }
+        if (taken) cells.insert(cells.end(), p.cells.begin(), p.cells.end());
+        else ++skipped;
+    }
+    if (clip.empty()) return message = "select blocks, obstacles or gates to copy", false;
+    Vec2Int origin = cells.front();
+    for (Vec2Int c : cells) origin = {std::min(origin.x, c.x), std::min(origin.y, c.y)};
+    const Vec2Int back{-origin.x, -origin.y};
+    for (CTreeData& r : clip.blocks) Shift(r, back);
+    for (CObstacles& r : clip.obstacles) r.Point = Shifted(r.Point, back);
+    for (CWalkData& r : clip.gates) r.Point = Shifted(r.Point, back);
+    for (Vec2Int c : cells) clip.cells.push_back({c.x - origin.x, c.y - origin.y});
+    const size_t n = clip.blocks.size() + clip.obstacles.size() + clip.gates.size();
+    message = "copied " + std::to_string(n) + (n == 1 ? " piece" : " pieces") +
+              (skipped ? " (walls, doors and bends are not copied)" : "");
+    return true;
+}
+
+bool LevelDocument::Copy(std::string& message) {
+    Clipboard clip;
+    if (!CopyTo(clip, message)) return false;
+    clipboard_ = std::move(clip);
+    return true;
+}
+
+bool LevelDocument::Cut(std::string& message) {
+    Clipboard clip;
+    if (!CopyTo(clip, message)) return false;
+    std::string removed;
+    if (!RemoveSelected(removed)) return message = removed, false;
+    clipboard_ = std::move(clip);
+    message = "cut: " + message.substr(std::string("copied ").size());
+    return true;
+}
+
+bool LevelDocument::Paste(Vec2Int at, std::string& message) {
+    if (clipboard_.empty()) return message = "the clipboard is empty", false;
+    return PasteRecords(clipboard_, at, message);
+}
+
+bool LevelDocument::PasteRecords(const Clipboard& clip, Vec2Int at, std::string& message) {
+    const int W = width(), H = height();
+    for (Vec2Int c : clip.cells)
+        if (c.x + at.x < 0 || c.y + at.y < 0 || c.x + at.x >= W || c.y + at.y >= H)
+            return message = "the pasted pieces do not fit on the board there", false;
+    std::vector<Picked> picks;
+    const bool ok = EditRecords(
+        [&](LevelConfig& cfg, std::string&) {
+            std::vector<CTreeData> blocks = clip.blocks;
+            std::vector<CObstacles> obstacles = clip.obstacles;
+            std::vector<CWalkData> gates = clip.gates;
+            std::vector<Vec2Int> plain, covers, gateCells;
+            for (CTreeData& r : blocks) {
+                Shift(r, at);
+                const auto cells = BlockCells(r);
+                auto& into = IsCoverShapeId(r.ShapeID) ? covers : plain;
+                into.insert(into.end(), cells.begin(), cells.end());
+                picks.push_back({PieceKind::Block, Vec3{r.point.X().value_or(0), r.point.Y().value_or(0), 0}});
+            }
+            for (CObstacles& r : obstacles) {
+                r.Point = Shifted(r.Point, at);
+                const auto cells = Covered(GameLevelConfigQuib::FindObs(r.ObstacleID), CellOf(r.Point));
+                plain.insert(plain.end(), cells.begin(), cells.end());
+                picks.push_back({PieceKind::Obstacle, Vec3{r.Point.X().value_or(0), r.Point.Y().value_or(0), 0}});
+            }
+            for (CWalkData& r : gates) {
+                r.Point = Shifted(r.Point, at);
+                gateCells.push_back(CellOf(r.Point));
+                picks.push_back({PieceKind::Gate, Vec3{r.Point.X().value_or(0), r.Point.Y().value_or(0), 0}});
+            }
+            // What the pieces land on goes, as under a brush (covers only of covers).
+            std::erase_if(cfg.shapeDatas, [&](const CTreeData& r) {
+                return Meets(BlockCells(r), IsCoverShapeId(r.ShapeID) ? covers : plain);
+            });
+            std::erase_if(cfg.obstacles, [&](const CObstacles& r) {
+                return Meets(Covered(GameLevelConfigQuib::FindObs(r.ObstacleID), CellOf(r.Point)), plain);
+            });
+            std::erase_if(cfg.walkDatas, [&](const CWalkData& r) { return Meets({CellOf(r.Point)}, gateCells); });
+            cfg.shapeDatas.insert(cfg.shapeDatas.end(), blocks.begin(), blocks.end());
+            cfg.obstacles.insert(cfg.obstacles.end(), obstacles.begin(), obstacles.end());
+            cfg.walkDatas.insert(cfg.walkDatas.end(), gates.begin(), gates.end());
+            return true;
+        },
+        message, &picks);
+    if (ok) {
+        const size_t n = clip.blocks.size() + clip.obstacles.size() + clip.gates.size();
+        message = "pasted " + std::to_string(n) + (n == 1 ? " piece" : " pieces") + " at " + std::to_string(at.x) + ", " +
+                  std::to_string(at.y);
+    }
+    return ok;
+}
+
+bool LevelDocument::Duplicate(std::string& message) {
+    Clipboard clip;
+    if (!CopyTo(clip, message)) return false;
+    Vec2Int origin{1 << 20, 1 << 20}, size{0, 0};
+    for (Object* o : selectedAll())
+        for (Vec2Int c : Describe(o).cells) origin = {std::min(origin.x, c.x), std::min(origin.y, c.y)};
+    for (Vec2Int c : clip.cells) size = {std::max(size.x, c.x + 1), std::max(size.y, c.y + 1)};
+    // Beside the original where the copy lands on nothing, else the first place it fits at all.
+    const Vec2Int offsets[] = {{size.x, 0}, {-size.x, 0}, {0, -size.y}, {0, size.y}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+    std::vector<Vec2Int> taken;
+    for (const Piece& p : Pieces())
+        if (p.kind == PieceKind::Block || p.kind == PieceKind::Obstacle) taken.insert(taken.end(), p.cells.begin(), p.cells.end());
+    std::optional<Vec2Int> fits, free;
+    for (Vec2Int d : offsets) {
+        const Vec2Int at{origin.x + d.x, origin.y + d.y};
+        bool inside = true, clear = true;
+        for (Vec2Int c : clip.cells) {
+            const Vec2Int b{c.x + at.x, c.y + at.y};
+            inside = inside && b.x >= 0 && b.y >= 0 && b.x < width() && b.y < height();
+            clear = clear && std::find(taken.begin(), taken.end(), b) == taken.end();
+        }
+        if (inside && !fits) fits = at;
+        if (inside && clear && !free) free = at;
+    }
+    if (!fits) return message = "no room on the board beside the selection", false;
+    if (!PasteRecords(clip, free ? *free : *fits, message)) return false;
+    message = "duplicated: " + message.substr(std::string("pasted ").size());
+    return true;
 }
 
 // ---- placing ----
@@ -540,6 +835,8 @@ Object* LevelDocument::PlaceWallPiece(int kind, int length, Vec2Int cell) {
     brush->wallLenght = static_cast<WallLenght>(length);
     brush->是否生成 = true;
     brush->OnValidate();
+    // The brush shows its marker where it places; the marker is not part of the board.
+    if (brush->uChild) brush->uChild->SetActive(false);
     for (auto& c : layout_.wallRoot->children())
         if (!before.count(c.get())) return c.get();
     return nullptr;
@@ -676,7 +973,7 @@ bool LevelDocument::PlaceSide(const Brush& b, Vec2Int at, std::string& message) 
         }
     Recut(side, piece);
     // A plain wall joins the side's walls, which are laid again; a door stays selected.
-    selection_ = b.tool == Tool::Door ? piece : nullptr;
+    Pick(b.tool == Tool::Door ? piece : nullptr);
     message = "placed " + placed.Describe();
     return true;
 }
@@ -779,7 +1076,7 @@ bool LevelDocument::Apply(const Brush& b, Vec2Int at, std::string& message) {
         message = "no piece for " + b.Describe();
         return false;
     }
-    selection_ = placed;
+    Pick(placed);
     message = "placed " + b.Describe();
     Commit();
     return true;
@@ -793,6 +1090,13 @@ bool LevelDocument::RemoveAt(Vec2Int at, std::string& message) {
 
 bool LevelDocument::RemoveSelected(std::string& message) {
     engine::Scene::Use use(*scene_);
+    if (const std::vector<Object*> all = selectedAll(); all.size() > 1) {
+        Begin();
+        for (Object* o : all) Remove(o);
+        message = "removed " + std::to_string(all.size()) + " pieces";
+        Commit();
+        return true;
+    }
     const Piece p = selected();
     switch (p.kind) {
     case PieceKind::None:
@@ -810,7 +1114,7 @@ bool LevelDocument::RemoveSelected(std::string& message) {
     if (p.kind == PieceKind::Guide) {
         layout_.guide->是否引导 = false;
         layout_.guide->OnValidate();
-        selection_ = nullptr;
+        Pick(nullptr);
     } else {
         Remove(p.object);
         if (p.kind == PieceKind::Door) {
@@ -881,11 +1185,11 @@ bool LevelDocument::RotateSelected(std::string& message) {
                     ob->colorType = colour;
                     ob->OnValidate();
                 }
-            selection_ = placed;
+            Pick(placed);
         } else {
             Remove(o);
             Flush();
-            selection_ = PlaceWallPiece(next, 1, cell);
+            Pick(PlaceWallPiece(next, 1, cell));
         }
         message = "turned to kind " + std::to_string(next);
         Commit();
@@ -901,6 +1205,24 @@ bool LevelDocument::MoveSelected(Vec2Int delta, std::string& message) {
     Object* o = p.object;
     if (delta.x == 0 && delta.y == 0) return false;
     const int W = width(), H = height();
+    if (const std::vector<Object*> all = selectedAll(); all.size() > 1) {
+        for (Object* m : all)
+            for (Vec2Int c : Describe(m).cells) {
+                const Vec2Int n{c.x + delta.x, c.y + delta.y};
+                if (n.x < 0 || n.y < 0 || n.x >= W || n.y >= H) return message = "the selection would leave the board", false;
+            }
+        Begin();
+        for (Object* m : all) {
+            Vec3 at = m->transform().localPosition();
+            at.x += static_cast<float>(delta.x);
+            at.y += static_cast<float>(delta.y);
+            m->transform().setLocalPosition(at);
+            for (ComponentFields& c : FieldsOf(*m)) c.validate();
+        }
+        message = "moved " + std::to_string(all.size()) + " pieces";
+        Commit();
+        return true;
+    }
     switch (p.kind) {
     case PieceKind::Block:
     case PieceKind::Obstacle:
@@ -1102,7 +1424,7 @@ bool LevelDocument::ChangeField(const ComponentFields& component, const Field& f
         n->mCoverColor = old.mCoverColor;
         n->OnValidate();
         Remove(o);
-        selection_ = placed;
+        Pick(placed);
     } else if (component.component == "Obs" && field.name == "wallType") {
         auto* ob = o->GetComponent<Obs>();
         const ObsType kind = ob->wallType;
@@ -1119,7 +1441,7 @@ bool LevelDocument::ChangeField(const ComponentFields& component, const Field& f
         }
         placed->GetComponent<Obs>()->colorType = colour;
         placed->GetComponent<Obs>()->OnValidate();
-        selection_ = placed;
+        Pick(placed);
     } else if (component.component == "wall" && field.name == "wallType") {
         const int k = static_cast<int>(o->GetComponent<wall>()->wallType);
         if (before.kind != PieceKind::Door || !IsDoorType(k) || SideOfKind(k) != SideOfKind(before.wallKind)) {

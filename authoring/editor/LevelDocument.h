@@ -47,7 +47,14 @@ public:
     bool Open(const std::string& path, std::string& why);
     // What the last Open could not hold (the layout keeps one debuff a block, no exit lists).
     const std::vector<std::string>& openNotes() const { return openNotes_; }
+    // Refuses a board that would not open again, and writes nothing then.
     bool Save(const std::string& path, std::string& why);
+    // Loads the saved file again, as one undoable edit.
+    bool Revert(std::string& why);
+    // A recovery file's board, to be saved where it belongs: `original` its path, still unsaved.
+    bool OpenRecovered(const std::string& file, const std::string& original, std::string& why);
+    // The records of a level file, or null with a reason naming the file.
+    static std::unique_ptr<LevelConfig> ReadLevel(const std::string& file, std::string& why);
     const std::string& path() const { return path_; }
     // Grows whenever the layout scene may have changed: a view drawn at one revision stays right.
     unsigned revision() const { return revision_; }
@@ -100,8 +107,35 @@ public:
     std::vector<Piece> Pieces() const;
     bool Select(engine::Vec2Int at);
     void SelectObject(engine::Object* object);
+    // The primary selection: the piece the inspector shows.
     engine::Object* selection() const;
     Piece selected() const { return Describe(selection()); }
+    // Blocks, obstacles, gates and bends may be selected together: all of them, the primary first.
+    std::vector<engine::Object*> selectedAll() const;
+    // Selects the pieces lying wholly inside the box of cells between `a` and `b`; `add` keeps the
+    // selection. The number selected.
+    int SelectBox(engine::Vec2Int a, engine::Vec2Int b, bool add);
+    // Adds the piece at `at` to the selection, or takes it out when it is in it already.
+    bool SelectAdd(engine::Vec2Int at);
+
+    // ---- clipboard ----
+    // The selected blocks (with what they carry or glue), obstacles and gates, their places
+    // counted from the bottom-left cell of all their cells.
+    struct Clipboard {
+        std::vector<CTreeData> blocks;
+        std::vector<CObstacles> obstacles;
+        std::vector<CWalkData> gates;
+        std::vector<engine::Vec2Int> cells;  // every cell they cover, from (0, 0)
+        bool empty() const { return blocks.empty() && obstacles.empty() && gates.empty(); }
+    };
+    bool Copy(std::string& message);
+    bool Cut(std::string& message);  // copies, then removes: one undoable edit
+    // The clipboard with its bottom-left cell at `at`, replacing what it lands on; the pasted
+    // pieces become the selection.
+    bool Paste(engine::Vec2Int at, std::string& message);
+    // The selection copied beside itself, where it fits (the clipboard stays as it was).
+    bool Duplicate(std::string& message);
+    const Clipboard& clipboard() const { return clipboard_; }
 
     // ---- checks ----
     LevelConfig Export() const;
@@ -111,12 +145,20 @@ public:
     static bool OnRing(engine::Vec2Int at, int w, int h);
 
 private:
+    struct Picked {
+        PieceKind kind = PieceKind::None;
+        engine::Vec3 at{};
+    };
     struct Snapshot {
         LevelConfig config;
         LevelExtras extras;
-        PieceKind selKind = PieceKind::None;
-        engine::Vec3 selAt{};
+        std::vector<Picked> selection;  // the primary first
     };
+    // The selection, one piece or several (the primary first), and what is selected after it.
+    void Pick(engine::Object* o);
+    std::vector<Picked> Picks() const;
+    bool CopyTo(Clipboard& clip, std::string& message) const;
+    bool PasteRecords(const Clipboard& clip, engine::Vec2Int at, std::string& message);
     Snapshot Take() const;
     void Restore(const Snapshot& s);
     void Begin();     // an edit starts: snapshot for undo
@@ -131,7 +173,8 @@ private:
     int TopBlockIndex(engine::Object* o) const;
     // An edit made on the records: `edit` changes them (false and a reason: nothing changes), the
     // layout is laid out again from them and the selected block's main block stays selected.
-    bool EditRecords(const std::function<bool(LevelConfig&, std::string&)>& edit, std::string& message);
+    bool EditRecords(const std::function<bool(LevelConfig&, std::string&)>& edit, std::string& message,
+                     const std::vector<Picked>* select = nullptr);
 
     engine::Object* PlaceWallPiece(int wallKind, int length, engine::Vec2Int brushCell);
     engine::Object* PlaceFromTile(engine::Vec2Int cell, int shape, int obs, int walk);
@@ -151,6 +194,8 @@ private:
     bool dirty_ = false;
     unsigned revision_ = 0;
     engine::Ref<engine::Object> selection_;
+    std::vector<engine::Ref<engine::Object>> more_;  // further selected pieces
+    Clipboard clipboard_;
     std::vector<Snapshot> undo_, redo_;
     std::vector<std::string> checks_;
 };

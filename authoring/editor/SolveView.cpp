@@ -1,11 +1,28 @@
 #include "authoring/editor/SolveView.h"
 
 #include <cstdio>
+#include <regex>
+
+#include "authoring/editor/GameColours.h"
 
 #include "levels/Model.h"
 #include "levels/Solver.h"
 
 namespace authoring {
+
+std::string NameColours(const std::string& text) {
+    // "colour 11" reads as the colour a designer sees on the board: "grey".
+    static const std::regex number("colour (\\d{1,2})\\b");
+    std::string out;
+    auto at = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+        out.append(at, (*it)[0].first);
+        out += ColourName(std::stoi((*it)[1].str()));
+        at = (*it)[0].second;
+    }
+    out.append(at, text.cend());
+    return out;
+}
 
 SolveView SolveLevel(const LevelConfig& config, size_t maxStates) {
     SolveView v;
@@ -33,7 +50,7 @@ SolveView SolveLevel(const LevelConfig& config, size_t maxStates) {
         SolveStep s;
         for (const twl::Cell& c : m.path) s.path.push_back({c.x, c.y});
         s.leaves = !m.exits.empty();
-        s.text = twl::DescribeMove(L, m);
+        s.text = NameColours(twl::DescribeMove(L, m));
         s.script = twl::MoveScript(L, at, m);
         if (std::sscanf(s.script.c_str(), "down %d %d", &s.press.x, &s.press.y) != 2) s.press = s.path.front();
         v.steps.push_back(std::move(s));

@@ -27,6 +27,9 @@ struct SolveView {
     std::vector<SolveStep> steps;
 };
 
+// The solver's "colour K" in a step's text as the colour's name ("colour 11" is "grey").
+std::string NameColours(const std::string& text);
+
 SolveView SolveLevel(const LevelConfig& config, size_t maxStates = 4'000'000);
 
 }  // namespace authoring

@@ -30,10 +30,15 @@ std::string Summary() {
     return std::string(
                "The Tintway level editor.\n"
                "  [PATH] [--script FILE [--out DIR]] [--width W] [--height H]\n"
-               "PATH opens a level file at start. Mouse: left places with the brush (the select tool selects\n"
-               "and drags pieces), right removes. Keys: Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+S save,\n"
-               "Ctrl+O open, Ctrl+N new, Delete removes the selection, R rotates the brush or the selected\n"
-               "piece, Escape back to the select tool (or out of play).\n"
+               "PATH opens a level file at start (or drop one on the window). Mouse: left places with the\n"
+               "brush; with the select tool it selects and drags pieces, Shift-click adds to the selection and a\n"
+               "drag on empty board selects a box; right removes; the wheel zooms, the middle button or Space +\n"
+               "drag pans. Tools: V select, B block, W wall, D door, O obstacle, G gate, E erase. Keys: Ctrl+Z\n"
+               "undo, Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+S save, Ctrl+Shift+S save as, Ctrl+O open, Ctrl+N new,\n"
+               "Ctrl+C/X/V/D copy, cut, paste (then click where), duplicate, Ctrl+A select all, arrows nudge\n"
+               "the selection, Delete removes it, R rotates the brush or the selected piece, Ctrl+ + / - / 0\n"
+               "zoom in, out, fit, Ctrl+G the grid, Escape back to the select tool (or out of play).\n"
+               "Recent files and the recovery file of unsaved work live in $XDG_CONFIG_HOME/tintway-editor.\n"
                "With --script the editor runs headless and takes its input from FILE; save and screenshot\n"
                "paths that are relative are written under DIR.\n") +
            authoring::kScriptHelp;
@@ -148,7 +153,10 @@ int main(int argc, char** argv) {
         SDL_GetRendererInfo(renderer.get(), &info);
         const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-        authoring::Editor editor(window.get(), renderer.get());
+        // A scripted run keeps nothing between runs; a designer's keeps recent files and recovery.
+        authoring::EditorOptions options;
+        if (!scripted) options.configFolder = authoring::ConfigFolder(kProgram);
+        authoring::Editor editor(window.get(), renderer.get(), options);
         if (!open.empty() && !editor.Open(open)) {
             std::cerr << editor.message() << "\n";
             if (scripted) rc = 1;
@@ -158,20 +166,25 @@ int main(int argc, char** argv) {
             rc = authoring::RunScript(editor, commands, out, error);
             if (rc != 0) std::cerr << error << "\n";
         } else if (!scripted) {
-            // 60 frames a second: vsync holds the loop back; where it does not (no vsync, or a
-            // driver that reports it and returns at once) the rest of the frame is waited out.
+            // Drawn on change only: standing still, the loop sleeps on the window's events until
+            // one comes or the next autosave is due. While it draws, vsync holds it to the display's
+            // rate; where there is none the rest of a 1/60 s frame is waited out.
             constexpr double kFrame = 1.0 / 60.0;
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
             if (!vsync) engine::Log::Info("editor: no vsync; frames are paced to 60 a second");
             while (!editor.quitRequested()) {
+                if (!editor.NeedsFrame()) {
+                    const double due = std::clamp(editor.SecondsUntilDue(), 0.0, 3600.0);
+                    SDL_WaitEventTimeout(nullptr, static_cast<int>(due * 1000) + 1);
+                }
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const double dt = static_cast<double>(now - last) / freq;
                 last = now;
-                editor.Frame(static_cast<float>(std::min(dt, 0.1)));
+                if (!editor.Frame(static_cast<float>(dt))) continue;
                 SDL_RenderPresent(renderer.get());
                 const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                if (spent < kFrame - 0.001) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
+                if (!vsync && spent < kFrame - 0.001) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
             }
         }
     }

@@ -40,7 +40,7 @@ TEST(BoardChecks, EachFaultIsNamed) {
          "overlapping pieces on cell (1, 1)"},
         {"a door off the frame", [](LevelConfig& c) { Door(c).point.y = "2.5"; }, "door door-up_1 at (1, 2.5) is not on the frame"},
         {"a door past the side's end", [](LevelConfig& c) { Door(c).point.x = "3"; }, "door door-up_1 at (3, 3.82) is not on the frame"},
-        {"a block without its door", [](LevelConfig& c) { c.shapeDatas.front().ColorID = 4; }, "a color4 block has no door of its colour"},
+        {"a block without its door", [](LevelConfig& c) { c.shapeDatas.front().ColorID = 4; }, "a color4 block at (1, 1) has no door of its colour"},
         {"a hole under the block", [](LevelConfig& c) { c.MapData[5] = '0'; }, "conventions: "},
         {"records the game refuses", [](LevelConfig& c) { c.RunTime = -1; }, "the records do not read back"},
     };

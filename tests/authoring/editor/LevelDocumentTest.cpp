@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "authoring/editor/LevelDocument.h"
+#include "authoring/layout/textall.h"
 #include "game/Base/GameEnums.h"
 #include "levels/Check.h"
 #include "tests/engine/app/Process.h"
@@ -88,6 +90,52 @@ TEST_F(Doc, DoorsCutTheSideWallsAndTheFrameStaysClosed) {
     EXPECT_FALSE(doc.RemoveAt({-1, 3}, message));
     EXPECT_FALSE(doc.RemoveAt({-1, -1}, message));
     Passes();
+}
+
+// The wall brush's marker shows where it places while it places, and is gone from the board after.
+TEST_F(Doc, TheWallBrushLeavesNoMarkerBehind) {
+    Brush wall;
+    wall.tool = Tool::Wall;
+    wall.side = Side::Down;
+    ASSERT_TRUE(doc.Apply(Door(Side::Left, 1, 3), {-1, 2}, message)) << message;
+    ASSERT_TRUE(doc.Apply(wall, {-1, 2}, message)) << message;
+    ASSERT_TRUE(doc.layout().brush);
+    ASSERT_TRUE(doc.layout().brush->uChild);
+    EXPECT_FALSE(doc.layout().brush->uChild->activeInHierarchy());
+}
+
+// A board Open would refuse is not written, and the reason is said; the file there is kept.
+TEST_F(Doc, ABoardThatWouldNotOpenAgainIsNotSaved) {
+    twtest::TempDir dir;
+    const std::string file = dir / "level.json";
+    ASSERT_TRUE(doc.Save(file, why)) << why;
+    const std::string before = twtest::ReadFile(file);
+    ASSERT_TRUE(doc.New(1, 1, why));
+    Brush bend;
+    bend.tool = Tool::Bend;
+    bend.kind = 21;
+    ASSERT_TRUE(doc.Apply(bend, {0, 0}, message)) << message;
+    EXPECT_FALSE(doc.Save(file, why));
+    EXPECT_NE(why.find("not saved"), std::string::npos) << why;
+    EXPECT_NE(why.find("9 wall pieces"), std::string::npos) << why;
+    EXPECT_EQ(twtest::ReadFile(file), before);
+    EXPECT_TRUE(doc.dirty());
+}
+
+// Every reason a file does not open names the file.
+TEST_F(Doc, OpenErrorsNameTheFile) {
+    twtest::TempDir dir;
+    std::ofstream(dir / "text.json") << "not json";
+    std::filesystem::create_directory(dir / "folder.json");
+    const struct {
+        std::string file, reason;
+    } cases[] = {{dir / "missing.json", "no such file"}, {dir / "folder.json", "it is a folder"}, {dir / "text.json", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_FALSE(doc.Open(c.file, why));
+        EXPECT_NE(why.find(c.file), std::string::npos) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
 }
 
 TEST_F(Doc, ResizeKeepsWhatFitsAndUndoRedoGiveTheRecordsBack) {
@@ -207,8 +255,8 @@ TEST_F(Doc, OpeningSaysWhatIsNotKeptAndAFailedSaveLosesNothing) {
     const std::string before = twtest::ReadFile(kept);
     std::filesystem::create_directory(dir / "blocked.json");  // a folder where the file should go
     EXPECT_FALSE(doc.Save(dir / "blocked.json", why));
-    EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
-    EXPECT_FALSE(std::filesystem::exists(dir / "blocked.json.saving"));
+    EXPECT_NE(why.find("cannot save " + (dir / "blocked.json") + ": it is a folder"), std::string::npos) << why;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary file is left";
     EXPECT_EQ(twtest::ReadFile(kept), before);
 }
 

@@ -26,12 +26,15 @@ TEST(EditorScript, ReadsEveryDocumentedLine) {
         "resize 1 1\ntime 90\nundo\nredo\nrotate\nkey ctrl+z\nkey ctrl+shift+z\nkey delete\nkey r\n"
         "down 1 2\nmove 3 2\nmove 3 4 0.5\nup\nclick 1 1 right\nframes 10\nplay\nstop\nsolve\nstep\n"
         "expect-check none\nexpect-check has no door\nexpect-status cell (1, 2)\nexpect-field colorType 5\n"
-        "expect-state won\n";
+        "expect-state won\n"
+        "drop a.json\ndialog my level.json\nanswer replace\nquit\nrevert\nselect-box 0 0 3 4\nselect-add 2 2\n"
+        "copy\ncut\npaste 1 2\nduplicate\nnudge -1 0\nselect-check 2\nzoom 1.5\npan -0.5 2\ngrid off\nwheel -2\n"
+        "key left\nkey ctrl+plus\nexpect-selected 3\nexpect-ask overwrite\n";
     std::istringstream in(script);
     std::vector<authoring::ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(authoring::ParseScript(in, commands, error)) << error;
-    EXPECT_EQ(commands.size(), 51u);
+    EXPECT_EQ(commands.size(), 72u);
     EXPECT_EQ(commands[1].line, 4);
     EXPECT_EQ(commands[1].rest, "a level.json") << "a path keeps its spaces";
     std::vector<std::string> values;
@@ -64,6 +67,12 @@ TEST(EditorScript, AMalformedLineIsRefusedWithItsNumber) {
         {"frames 1e9", "expected frames N 0..216000"},
         {"undo now", "unexpected text"},
         {"expect-state paused", "expected expect-state editing|playing|won|lost"},
+        {"answer yes", "expected answer save|discard|cancel|replace|recover"},
+        {"select-box 0 0 1", "expected select-box X0 Y0 X1 Y1"},
+        {"paste 1.5 0", "expected paste X Y (whole cells)"},
+        {"zoom 20", "expected zoom F 0.25..8"},
+        {"grid maybe", "expected grid on|off"},
+        {"select-check 0", "expected select-check N"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
