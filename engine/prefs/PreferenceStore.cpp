@@ -122,6 +122,9 @@ struct PreferenceStore::Impl {
     Conn conn;  // no statements when even memory failed, or while the file waits to be reopened
     // Accepted writes that are not in the file yet; reads look here first.
     Values held;
+    // Writes of the open batch (depth above 0), read back before `held`.
+    int batchDepth = 0;
+    Values batch;
     // The file could not be opened for writing at start: it is opened again at the next retry,
     // and until then reads fall back to `copy`, its values as read at start.
     bool reopen = false;
@@ -140,6 +143,7 @@ struct PreferenceStore::Impl {
     Impl() { busy.stats = &stats; }
     bool degraded() const { return !held.empty() || reopen; }
     const Value* find(std::string_view key) const {
+        if (auto it = batch.find(key); it != batch.end()) return &it->second;
         if (auto it = held.find(key); it != held.end()) return &it->second;
         if (reopen)
             if (auto it = copy.find(key); it != copy.end()) return &it->second;
@@ -473,6 +477,19 @@ bool step(sqlite3_stmt* s, std::string_view key, const Value& v) {
     return sqlite3_step(s) == SQLITE_DONE;
 }
 
+// Writes `values` with `s` (a replace or an insert) in one transaction; false, with nothing
+// written, on any failure.
+bool commitAll(sqlite3* db, sqlite3_stmt* s, const Values& values, std::string& error) {
+    if (!s) return error = "no store", false;
+    bool ok = exec(db, "BEGIN IMMEDIATE");
+    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = step(s, it->first, it->second);
+    ok = ok && exec(db, "COMMIT");
+    if (ok) return true;
+    error = errorText(db);
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return false;
+}
+
 // Writes every held value in one transaction, reopening the file first if it could not be
 // opened at start. Called with the mutex held.
 bool flushHeld(PreferenceStore::Impl& impl) {
@@ -500,15 +517,10 @@ bool flushHeld(PreferenceStore::Impl& impl) {
             return true;
         }
     }
-    sqlite3* db = impl.conn.db.get();
-    sqlite3_stmt* s = impl.fileWins ? impl.conn.insertNew.get() : impl.conn.replace.get();
-    if (!s) return false;
-    bool ok = exec(db, "BEGIN IMMEDIATE");
-    for (auto it = impl.held.begin(); ok && it != impl.held.end(); ++it) ok = step(s, it->first, it->second);
-    ok = ok && exec(db, "COMMIT");
-    if (!ok) {
-        Log::Debug("preferences: {} still cannot be written: {}", impl.path, errorText(db));
-        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    std::string error;
+    if (!commitAll(impl.conn.db.get(), impl.fileWins ? impl.conn.insertNew.get() : impl.conn.replace.get(), impl.held,
+                   error)) {
+        Log::Debug("preferences: {} still cannot be written: {}", impl.path, error);
         return false;
     }
     Log::Info("preferences: {} held value(s) written to {}{}", impl.held.size(), impl.path,
@@ -522,6 +534,10 @@ bool flushHeld(PreferenceStore::Impl& impl) {
 // One committed write of `key`, or, when it cannot be made, a held one.
 bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Value v) {
     std::lock_guard lock(impl.mutex);
+    if (impl.batchDepth > 0) {
+        impl.batch.insert_or_assign(std::string(key), std::move(v));
+        return true;
+    }
     if (!impl.degraded()) {
         sqlite3_stmt* s = impl.conn.replace.get();
         if (s && step(s, key, v)) return true;
@@ -540,7 +556,45 @@ bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Value v) {
     return false;
 }
 
+// The end of the outermost batch: its writes in one transaction, or all of them held.
+bool commitBatch(PreferenceStore::Impl& impl) {
+    Values values = std::move(impl.batch);
+    impl.batch.clear();
+    if (values.empty()) return true;
+    if (!impl.degraded()) {
+        std::string error;
+        if (commitAll(impl.conn.db.get(), impl.conn.replace.get(), values, error)) return true;
+        impl.stats.failedWrites += static_cast<int>(values.size());
+        impl.held = std::move(values);
+        impl.nextRetry = SteadyClock::now() + impl.retryDelay;
+        impl.warning = unsavedWarning(impl.path, error);
+        Log::Error("preferences: cannot write {} key(s) to {}: {}; holding changes in memory and trying again later",
+                   impl.held.size(), impl.path, error);
+        return false;
+    }
+    for (auto& [key, value] : values) impl.held.insert_or_assign(key, std::move(value));
+    if (SteadyClock::now() >= impl.nextRetry && flushHeld(impl)) return true;
+    impl.stats.failedWrites += static_cast<int>(values.size());
+    return false;
+}
+
 }  // namespace
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(&store) {
+    std::lock_guard lock(store.impl_->mutex);
+    ++store.impl_->batchDepth;
+}
+
+PreferenceStore::Batch::~Batch() { Commit(); }
+
+bool PreferenceStore::Batch::Commit() {
+    if (!store_) return true;
+    Impl& impl = *store_->impl_;
+    store_ = nullptr;
+    std::lock_guard lock(impl.mutex);
+    if (--impl.batchDepth > 0) return true;
+    return commitBatch(impl);
+}
 
 bool PreferenceStore::SetInt(std::string_view key, int value) { return writeKey(*impl_, key, value); }
 

@@ -2,12 +2,19 @@
 // The system's file layer with switchable faults, made the default for every connection opened
 // while it lives: `readOnly` opens main database files the way a file without write permission
 // opens (works as root, where chmod would not stop writes), `diskFull` fails every write with
-// SQLITE_FULL. Destroy stores opened through it before it.
+// SQLITE_FULL, `exitAtWrite` = n ends the process (exit code kKilled) in place of its n-th write
+// from then on, as a kill between two writes would. Destroy stores opened through it before it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace tw::test {
 
@@ -16,6 +23,8 @@ public:
     std::atomic<bool> readOnly{false};
     std::atomic<bool> diskFull{false};
     std::atomic<int> failedWrites{0};
+    std::atomic<int> exitAtWrite{0};
+    static constexpr int kKilled = 77;
 
     FaultyVfs() {
         real_ = sqlite3_vfs_find(nullptr);
@@ -65,6 +74,7 @@ private:
 
     static int write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
         FaultyVfs& self = *active();
+        if (self.exitAtWrite > 0 && --self.exitAtWrite == 0) _exit(kKilled);
         if (self.diskFull) {
             ++self.failedWrites;
             return SQLITE_FULL;
@@ -118,5 +128,19 @@ private:
     sqlite3_vfs vfs_{};
     sqlite3_io_methods methods_{};  // shared by every file: the real layer's files all have one version
 };
+
+// Runs `body` in a child process and returns its exit code (0 when it ran to its end, -1 when it
+// died of a signal): the parent's stores are not touched, the files the child wrote are.
+inline int RunInChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace tw::test
