@@ -32,7 +32,7 @@ std::optional<int64_t> parseUnixSeconds(const std::string& s) {
 void GameConfig::Awake() {
     Application::runInBackground = true;
     InitOtherGame();
-    if (GameLevelID < 1) {
+    if (GameLevelID.raw() < 1) {
         GameLevelID = 1;
         GamelevelGold = 0;
         GameGuideID = 0;
