@@ -250,6 +250,7 @@ void GameBuyPanel::OnBtnGoldBuy() {
                 GamePaySystem::Instance().ShowView();  // over the store, which stays open
                 return;
             }
+            PrefBatch paid;  // the gold and the goods are stored together
             cfg->GamelevelGold -= buytimegold;
             PrefInt& count = sys.mBuyType == BuyType::Time     ? cfg->GameItemDThree
                              : sys.mBuyType == BuyType::ChuiZi ? cfg->GameItemDOne
@@ -257,7 +258,7 @@ void GameBuyPanel::OnBtnGoldBuy() {
             count += kBoostersPerPurchase;
             break;
         }
-        case BuyType::HP:
+        case BuyType::HP: {
             SetActive(uHP, true);
             if (cfg->GamelevelHP > kMaxHP - 1) {
                 sys.CloseView();
@@ -267,9 +268,11 @@ void GameBuyPanel::OnBtnGoldBuy() {
                 GamePaySystem::Instance().ShowView();
                 return;
             }
+            PrefBatch paid;
             cfg->GamelevelGold -= buytimegold;
             addLife(*cfg);
             break;
+        }
         case BuyType::Gold:
         case BuyType::None: return;
     }

@@ -140,9 +140,12 @@ void GamePayPanel::OnBtnBuyProduct(int id) {
         [self] {
             GameConfig* c = GameConfig::Instance();
             if (!c) return;
-            c->GameADGoldDay = Clock::TodayLocal();
-            c->GameADGoldNum += 1;
-            c->GamelevelGold += kGoldPerAd;
+            {
+                PrefBatch reward;
+                c->GameADGoldDay = Clock::TodayLocal();
+                c->GameADGoldNum += 1;
+                c->GamelevelGold += kGoldPerAd;
+            }
             // GameMgr lives in the start-up scene only.
             if (GameMgr::Instance()) GameInitSystem::Instance().ReflushHP();
             if (self) self->InitUI();
