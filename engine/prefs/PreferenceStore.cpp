@@ -8,6 +8,8 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -259,9 +261,9 @@ Attempt openAt(const std::string& path, Busy& busy) {
     return a;
 }
 
-// The values of a sound file that cannot be opened for writing, read through a connection of
-// its own; nullopt when they cannot be read either.
-std::optional<Values> readValues(const std::string& path) {
+// The values of the file at `path`, read through a read-only connection of its own; nullopt
+// when they cannot be read so.
+std::optional<Values> readValuesIn(const std::string& path) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Db db(raw);
@@ -289,6 +291,30 @@ std::optional<Values> readValues(const std::string& path) {
     }
     if (step != SQLITE_DONE) return std::nullopt;
     return out;
+}
+
+// The values of a sound file that cannot be opened for writing. Read in place when that works;
+// else from a copy of the file and its -wal in a private folder, since a folder we may not
+// write (no -shm can be made beside the file) or another process's lock stops a read in place
+// but not a read of the copy, which sees the -wal's writes too. nullopt when neither works.
+std::optional<Values> readValues(const std::string& path) {
+    if (auto values = readValuesIn(path)) return values;
+    std::error_code ec;
+    std::string dir = (fs::temp_directory_path(ec) / "prefs-read-XXXXXX").string();
+    if (ec || !::mkdtemp(dir.data())) return std::nullopt;
+    struct Remove {
+        std::string dir;
+        ~Remove() {
+            std::error_code e;
+            fs::remove_all(dir, e);
+        }
+    } remove{dir};
+    const std::string copy = (fs::path(dir) / "prefs.sqlite").string();
+    if (!fs::copy_file(path, copy, ec)) return std::nullopt;
+    if (fs::is_regular_file(path + "-wal", ec) && !fs::copy_file(path + "-wal", copy + "-wal", ec)) return std::nullopt;
+    auto values = readValuesIn(copy);
+    if (values) Log::Info("preferences: {} read from a copy", path);
+    return values;
 }
 
 std::string unsavedWarning(const std::string& path, const std::string& error) {
@@ -331,6 +357,37 @@ bool moveAside(const std::string& path) {
     return true;
 }
 
+// A store opened once while its file was read-only leaves -wal and -shm made with that file's
+// mode, without write permission; a later run opens the file, now writable, but no write ever
+// commits. Such companions take the file's mode again, or, not being ours to change, are
+// replaced by copies of our own with their content.
+void repairCompanions(const std::string& path) {
+    struct stat db {};
+    if (::stat(path.c_str(), &db) != 0 || !S_ISREG(db.st_mode)) return;
+    if (!(db.st_mode & S_IWUSR) || ::access(path.c_str(), W_OK) != 0) return;  // the file itself is read-only
+    const auto mode = static_cast<fs::perms>(db.st_mode & 07777);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        struct stat st {};
+        if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if ((st.st_mode & S_IWUSR) && ::access(companion.c_str(), W_OK) == 0) continue;
+        std::error_code ec;
+        fs::permissions(companion, mode, ec);
+        if (!ec && ::access(companion.c_str(), W_OK) == 0) {
+            Log::Warning("preferences: {} could not be written; it takes the store's mode again", companion);
+            continue;
+        }
+        const std::string copy = companion + ".new";
+        fs::remove(copy, ec);
+        if (fs::copy_file(companion, copy, ec) && (fs::permissions(copy, mode, ec), !ec) && (fs::rename(copy, companion, ec), !ec)) {
+            Log::Warning("preferences: {} could not be written; replaced by a writable copy", companion);
+            continue;
+        }
+        fs::remove(copy, ec);
+        Log::Error("preferences: {} cannot be written nor replaced: {}", companion, ec.message());
+    }
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -350,6 +407,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
         if (!parent.empty()) fs::create_directories(parent, ec);
         if (ec) Log::Error("preferences: cannot create folder {}: {}", parent.string(), ec.message());
 
+        repairCompanions(path);
         Attempt a = openAt(path, impl->busy);
         if (!a.conn && a.damaged) {
             Log::Error("preferences: cannot use {}: {}", path, a.error);
@@ -503,6 +561,7 @@ bool flushHeld(PreferenceStore::Impl& impl) {
     } restore{impl.busy};
 
     if (impl.reopen) {
+        repairCompanions(impl.path);
         Attempt a = openAt(impl.path, impl.busy);
         if (!a.conn) {
             Log::Debug("preferences: {} still cannot be used: {}", impl.path, a.error);

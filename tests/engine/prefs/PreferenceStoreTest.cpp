@@ -468,40 +468,78 @@ TEST_F(PreferenceStoreTest, ABatchThatCannotBeWrittenIsHeldWholeAndWrittenTogeth
     EXPECT_EQ(reopened->GetInt("hammers"), 3);
 }
 
+// Companions left without write permission by a run on a read-only file: the next run makes them
+// writable again, so its writes commit (as root the modes are what shows the repair).
+TEST_F(PreferenceStoreTest, CompanionsLeftReadOnlyAreMadeWritableAgain) {
+    {
+        auto first = PreferenceStore::Open(path);
+        ASSERT_TRUE(first->SetInt("gold", 100));
+    }
+    tw::test::WriteIntoWal(path, "UPDATE prefs SET value = 250 WHERE key = 'gold'");
+    { std::ofstream(path + "-shm") << ""; }  // left by the read-only run too
+    for (const char* suffix : {"-wal", "-shm"}) {
+        ASSERT_TRUE(fs::exists(path + suffix)) << suffix;
+        fs::permissions(path + suffix, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const fs::perms mode = fs::status(path).permissions();
+    {
+        auto store = PreferenceStore::Open(path);
+        EXPECT_FALSE(store->Degraded());
+        EXPECT_EQ(store->GetInt("gold"), 250) << "the companions' content is kept";
+        EXPECT_TRUE(store->SetInt("gold", 300));
+        EXPECT_FALSE(store->Degraded());
+        for (const char* suffix : {"-wal", "-shm"}) EXPECT_EQ(fs::status(path + suffix).permissions(), mode) << suffix;
+    }
+    EXPECT_EQ(PreferenceStore::Open(path)->GetInt("gold"), 300);
+    EXPECT_FALSE(anyErrorLogged());
+}
+
 // A sound save file that cannot be written when the game starts.
 struct StartFault {
     const char* name;
     bool rollbackJournal;  // the file is switched out of WAL first, so opening it must write
+    bool inWal;            // the last write is still in the -wal, not in the file itself
     std::function<std::function<void()>(const std::string& path, tw::test::FaultyVfs& vfs)> start;
     bool readable;  // its values can still be read
 };
 
 TEST_F(PreferenceStoreTest, SoundFileThatCannotBeWrittenAtStartIsKeptAndWrittenLater) {
     const std::vector<StartFault> faults = {
-        {"read-only file", false,
+        {"read-only file", false, false,
          [](const std::string&, tw::test::FaultyVfs& vfs) {
              vfs.readOnly = true;
              return std::function<void()>([&vfs] { vfs.readOnly = false; });
          },
          true},
-        {"disk full", true,
+        {"read-only folder, no -shm can be made", false, true,
+         [](const std::string& p, tw::test::FaultyVfs& vfs) {
+             vfs.only = fs::path(p).parent_path().string();
+             vfs.readOnly = true;
+             vfs.noShm = true;
+             return std::function<void()>([&vfs] {
+                 vfs.readOnly = false;
+                 vfs.noShm = false;
+             });
+         },
+         true},
+        {"disk full", true, false,
          [](const std::string&, tw::test::FaultyVfs& vfs) {
              vfs.diskFull = true;
              return std::function<void()>([&vfs] { vfs.diskFull = false; });
          },
          true},
-        {"write-locked by another process", true,
+        {"write-locked by another process", true, false,
          [](const std::string& p, tw::test::FaultyVfs&) {
              auto lock = std::make_shared<Locker>(p);
              return std::function<void()>([lock]() mutable { lock.reset(); });
          },
          true},
-        {"locked for reading too", true,
+        {"locked for reading too", true, false,
          [](const std::string& p, tw::test::FaultyVfs&) {
              auto lock = std::make_shared<Locker>(p, "BEGIN EXCLUSIVE");
              return std::function<void()>([lock]() mutable { lock.reset(); });
          },
-         false},
+         true},
     };
     for (const StartFault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -511,8 +549,9 @@ TEST_F(PreferenceStoreTest, SoundFileThatCannotBeWrittenAtStartIsKeptAndWrittenL
         {
             auto first = PreferenceStore::Open(p);
             ASSERT_TRUE(first->SetInt("gold", 100));
-            ASSERT_TRUE(first->SetString("name", "old"));
+            ASSERT_TRUE(first->SetString("name", f.inWal ? "older" : "old"));
         }
+        if (f.inWal) tw::test::WriteIntoWal(p, "UPDATE prefs SET value = 'old' WHERE key = 'name'");
         if (f.rollbackJournal) rawExec(p, "PRAGMA journal_mode = DELETE");
         const std::string before = readFile(p);
         auto end = f.start(p, vfs);
