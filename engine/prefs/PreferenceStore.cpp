@@ -8,6 +8,8 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,6 +124,9 @@ struct PreferenceStore::Impl {
     Conn conn;  // no statements when even memory failed, or while the file waits to be reopened
     // Accepted writes that are not in the file yet; reads look here first.
     Values held;
+    // Writes of the open batch (depth above 0), read back before `held`.
+    int batchDepth = 0;
+    Values batch;
     // The file could not be opened for writing at start: it is opened again at the next retry,
     // and until then reads fall back to `copy`, its values as read at start.
     bool reopen = false;
@@ -141,6 +146,7 @@ struct PreferenceStore::Impl {
     Impl() { busy.stats = &stats; }
     bool degraded() const { return !held.empty() || reopen; }
     const Value* find(std::string_view key) const {
+        if (auto it = batch.find(key); it != batch.end()) return &it->second;
         if (auto it = held.find(key); it != held.end()) return &it->second;
         if (reopen)
             if (auto it = copy.find(key); it != copy.end()) return &it->second;
@@ -256,9 +262,9 @@ Attempt openAt(const std::string& path, Busy& busy) {
     return a;
 }
 
-// The values of a sound file that cannot be opened for writing, read through a connection of
-// its own; nullopt when they cannot be read either.
-std::optional<Values> readValues(const std::string& path) {
+// The values of the file at `path`, read through a read-only connection of its own; nullopt
+// when they cannot be read so.
+std::optional<Values> readValuesIn(const std::string& path) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Db db(raw);
@@ -286,6 +292,30 @@ std::optional<Values> readValues(const std::string& path) {
     }
     if (step != SQLITE_DONE) return std::nullopt;
     return out;
+}
+
+// The values of a sound file that cannot be opened for writing. Read in place when that works;
+// else from a copy of the file and its -wal in a private folder, since a folder we may not
+// write (no -shm can be made beside the file) or another process's lock stops a read in place
+// but not a read of the copy, which sees the -wal's writes too. nullopt when neither works.
+std::optional<Values> readValues(const std::string& path) {
+    if (auto values = readValuesIn(path)) return values;
+    std::error_code ec;
+    std::string dir = (fs::temp_directory_path(ec) / "prefs-read-XXXXXX").string();
+    if (ec || !::mkdtemp(dir.data())) return std::nullopt;
+    struct Remove {
+        std::string dir;
+        ~Remove() {
+            std::error_code e;
+            fs::remove_all(dir, e);
+        }
+    } remove{dir};
+    const std::string copy = (fs::path(dir) / "prefs.sqlite").string();
+    if (!fs::copy_file(path, copy, ec)) return std::nullopt;
+    if (fs::is_regular_file(path + "-wal", ec) && !fs::copy_file(path + "-wal", copy + "-wal", ec)) return std::nullopt;
+    auto values = readValuesIn(copy);
+    if (values) Log::Info("preferences: {} read from a copy", path);
+    return values;
 }
 
 std::string unsavedWarning(const std::string& path, const std::string& error) {
@@ -328,6 +358,37 @@ bool moveAside(const std::string& path) {
     return true;
 }
 
+// A store opened once while its file was read-only leaves -wal and -shm made with that file's
+// mode, without write permission; a later run opens the file, now writable, but no write ever
+// commits. Such companions take the file's mode again, or, not being ours to change, are
+// replaced by copies of our own with their content.
+void repairCompanions(const std::string& path) {
+    struct stat db {};
+    if (::stat(path.c_str(), &db) != 0 || !S_ISREG(db.st_mode)) return;
+    if (!(db.st_mode & S_IWUSR) || ::access(path.c_str(), W_OK) != 0) return;  // the file itself is read-only
+    const auto mode = static_cast<fs::perms>(db.st_mode & 07777);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        struct stat st {};
+        if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if ((st.st_mode & S_IWUSR) && ::access(companion.c_str(), W_OK) == 0) continue;
+        std::error_code ec;
+        fs::permissions(companion, mode, ec);
+        if (!ec && ::access(companion.c_str(), W_OK) == 0) {
+            Log::Warning("preferences: {} could not be written; it takes the store's mode again", companion);
+            continue;
+        }
+        const std::string copy = companion + ".new";
+        fs::remove(copy, ec);
+        if (fs::copy_file(companion, copy, ec) && (fs::permissions(copy, mode, ec), !ec) && (fs::rename(copy, companion, ec), !ec)) {
+            Log::Warning("preferences: {} could not be written; replaced by a writable copy", companion);
+            continue;
+        }
+        fs::remove(copy, ec);
+        Log::Error("preferences: {} cannot be written nor replaced: {}", companion, ec.message());
+    }
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -347,6 +408,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
         if (!parent.empty()) fs::create_directories(parent, ec);
         if (ec) Log::Error("preferences: cannot create folder {}: {}", parent.string(), ec.message());
 
+        repairCompanions(path);
         Attempt a = openAt(path, impl->busy);
         if (!a.conn && a.damaged) {
             Log::Error("preferences: cannot use {}: {}", path, a.error);
@@ -474,6 +536,19 @@ bool step(sqlite3_stmt* s, std::string_view key, const Value& v) {
     return sqlite3_step(s) == SQLITE_DONE;
 }
 
+// Writes `values` with `s` (a replace or an insert) in one transaction; false, with nothing
+// written, on any failure.
+bool commitAll(sqlite3* db, sqlite3_stmt* s, const Values& values, std::string& error) {
+    if (!s) return error = "no store", false;
+    bool ok = exec(db, "BEGIN IMMEDIATE");
+    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = step(s, it->first, it->second);
+    ok = ok && exec(db, "COMMIT");
+    if (ok) return true;
+    error = errorText(db);
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return false;
+}
+
 // Writes every held value in one transaction, reopening the file first if it could not be
 // opened at start. Called with the mutex held.
 bool flushHeld(PreferenceStore::Impl& impl) {
@@ -487,6 +562,7 @@ bool flushHeld(PreferenceStore::Impl& impl) {
     } restore{impl.busy};
 
     if (impl.reopen) {
+        repairCompanions(impl.path);
         Attempt a = openAt(impl.path, impl.busy);
         if (!a.conn) {
             Log::Debug("preferences: {} still cannot be used: {}", impl.path, a.error);
@@ -501,15 +577,10 @@ bool flushHeld(PreferenceStore::Impl& impl) {
             return true;
         }
     }
-    sqlite3* db = impl.conn.db.get();
-    sqlite3_stmt* s = impl.fileWins ? impl.conn.insertNew.get() : impl.conn.replace.get();
-    if (!s) return false;
-    bool ok = exec(db, "BEGIN IMMEDIATE");
-    for (auto it = impl.held.begin(); ok && it != impl.held.end(); ++it) ok = step(s, it->first, it->second);
-    ok = ok && exec(db, "COMMIT");
-    if (!ok) {
-        Log::Debug("preferences: {} still cannot be written: {}", impl.path, errorText(db));
-        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    std::string error;
+    if (!commitAll(impl.conn.db.get(), impl.fileWins ? impl.conn.insertNew.get() : impl.conn.replace.get(), impl.held,
+                   error)) {
+        Log::Debug("preferences: {} still cannot be written: {}", impl.path, error);
         return false;
     }
     Log::Info("preferences: {} held value(s) written to {}{}", impl.held.size(), impl.path,
@@ -523,6 +594,10 @@ bool flushHeld(PreferenceStore::Impl& impl) {
 // One committed write of `key`, or, when it cannot be made, a held one.
 bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Value v) {
     std::lock_guard lock(impl.mutex);
+    if (impl.batchDepth > 0) {
+        impl.batch.insert_or_assign(std::string(key), std::move(v));
+        return true;
+    }
     if (!impl.degraded()) {
         sqlite3_stmt* s = impl.conn.replace.get();
         if (s && step(s, key, v)) return true;
@@ -541,7 +616,49 @@ bool writeKey(PreferenceStore::Impl& impl, std::string_view key, Value v) {
     return false;
 }
 
+// The end of the outermost batch: its writes in one transaction, or all of them held.
+bool commitBatch(PreferenceStore::Impl& impl) {
+    Values values = std::move(impl.batch);
+    impl.batch.clear();
+    if (values.empty()) return true;
+    if (!impl.degraded()) {
+        std::string error;
+        if (commitAll(impl.conn.db.get(), impl.conn.replace.get(), values, error)) return true;
+        impl.stats.failedWrites += static_cast<int>(values.size());
+        impl.held = std::move(values);
+        impl.nextRetry = SteadyClock::now() + impl.retryDelay;
+        impl.warning = unsavedWarning(impl.path, error);
+        Log::Error("preferences: cannot write {} key(s) to {}: {}; holding changes in memory and trying again later",
+                   impl.held.size(), impl.path, error);
+        return false;
+    }
+    for (auto& [key, value] : values) impl.held.insert_or_assign(key, std::move(value));
+    if (SteadyClock::now() >= impl.nextRetry && flushHeld(impl)) return true;
+    impl.stats.failedWrites += static_cast<int>(values.size());
+    return false;
+}
+
 }  // namespace
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(&store) {
+    std::lock_guard lock(store.impl_->mutex);
+    ++store.impl_->batchDepth;
+}
+
+PreferenceStore::Batch::~Batch() { Commit(); }
+
+bool PreferenceStore::Batch::Commit() {
+    if (!store_) return true;
+    PreferenceStore& store = *store_;
+    store_ = nullptr;
+    bool committed = false;
+    {
+        std::lock_guard lock(store.impl_->mutex);
+        if (--store.impl_->batchDepth > 0) return true;
+        committed = commitBatch(*store.impl_);
+    }
+    return store.afterWrite(committed);
+}
 
 bool PreferenceStore::SetInt(std::string_view key, int value) { return afterWrite(writeKey(*impl_, key, value)); }
 
@@ -567,7 +684,8 @@ bool PreferenceStore::afterWrite(bool committed) {
     std::function<void()> hook;
     if (committed) {
         std::lock_guard lock(impl_->mutex);
-        hook = impl_->committed;
+        // A write inside a batch reaches the file only when the batch ends.
+        if (impl_->batchDepth == 0) hook = impl_->committed;
     }
     if (hook) hook();
     return committed;

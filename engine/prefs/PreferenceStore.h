@@ -58,6 +58,23 @@ public:
     bool SetInt(std::string_view key, int value);
     bool SetString(std::string_view key, std::string_view value);
 
+    // One action that changes several keys: every write made while a batch is open (batches
+    // nest; the outermost counts) reads back at once and reaches the file in one transaction
+    // when it ends, so a crash keeps all of them or none. A batch that cannot be written is held
+    // whole, as single writes are.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store);
+        ~Batch();  // commits, unless Commit() already did
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends the batch now; false when its writes are held rather than committed.
+        bool Commit();
+
+    private:
+        PreferenceStore* store_;
+    };
+
     // Tries to write the held values now; true when none is left held.
     bool Flush();
 

@@ -14,6 +14,7 @@
 #include "game/Mgr/MapMgr.h"
 #include "game/Templates/GameTemplates.h"
 #include "game/Tools/GameAudio.h"
+#include "game/Tools/ProgressNotice.h"
 #include "game/Tools/VibrationHelper.h"
 
 using namespace engine;
@@ -65,6 +66,7 @@ void BuildGameScene(Scene& scene) {
     buildSides(scene, *canvas);
     Transform& c = canvas->transform();
     auto* mgr = scene.CreateObject("GameMgr")->AddComponent<GameMgr>();
+    scene.CreateObject("ProgressNotice")->AddComponent<ProgressNotice>();
     // Children draw in order: the level screen's bar over the board, then the home screen, then
     // the overlays, the start-up screens, and the notice over everything.
     mgr->uiLevelPanel = BuildGameLevelPanel(c);

@@ -32,7 +32,8 @@ std::optional<int64_t> parseUnixSeconds(const std::string& s) {
 void GameConfig::Awake() {
     Application::runInBackground = true;
     InitOtherGame();
-    if (GameLevelID < 1) {
+    if (GameLevelID.raw() < 1) {
+        PrefBatch fresh;
         GameLevelID = 1;
         GamelevelGold = 0;
         GameGuideID = 0;
@@ -72,6 +73,7 @@ void GameConfig::InitOtherGame() {
 void GameConfig::ChakckEveryDayAdConut() {
     std::string day = GameADGoldDay;
     if (!day.empty() && day != Clock::TodayLocal()) {
+        PrefBatch reset;
         GameADGoldDay = "";
         GameADGoldNum = 0;
     }
@@ -107,6 +109,7 @@ std::string GameConfig::GetSecondsToTimeFormat(int seconds) {
 // ---- lives ----
 
 void GameConfig::ChackHuiFuTime() {
+    PrefBatch batch;  // the interval start and the seconds left go together
     if (GamelevelHP <= 4) {
         if (GamestoredTimeKey.get().empty()) GamestoredTimeKey = std::to_string(Clock::NowUnixSeconds());
         if (GamelevelHPTime <= 0 && huifuCoro.running()) {
@@ -136,6 +139,7 @@ Routine GameConfig::HuiFuHP(int /*tim*/) {
         --huifuHpTime;
         GamelevelHPTime = huifuHpTime;
     }
+    PrefBatch regained;
     GamelevelHP = std::min(GamelevelHP + 1, kMaxHP);
     GamestoredTimeKey = "";
     GamelevelHPTime = 0;
@@ -153,6 +157,7 @@ void GameConfig::ChackDayHuiFuTime() {
         return;
     }
     if (GamelevelHP >= kMaxHP) return;
+    PrefBatch credited;  // the lives and the moved interval start go together
     const int64_t c = Clock::NowUnixSeconds();
     Log::Error("当前时间2：{},{}", c, *start);
     const int elapsed = static_cast<int>(c - *start);

@@ -2,6 +2,7 @@
 // The player profile: the stored keys with a typed property each, the new profile, the fixed
 // limits, the number and time formats, and the lives regeneration timers.
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -58,19 +59,21 @@ private:
 
 public:
     // ---- stored values ----
+    // Read within their ranges (level 1..300, lives 0..5, gold and counts from 0, locks 0/1), so
+    // a value edited in the file can neither show nor play as something the game never stores.
     PrefInt Gamefirstgame{gamehead + firstgame};
     PrefInt Gamefaillevel{gamehead + faillevel};
     PrefInt GamefaillevelCount{gamehead + faillevelCount};
-    PrefInt GameLevelID{gamehead + levelID};
-    PrefInt GamelevelGold{gamehead + levelGold};
-    PrefInt GamelevelHP{gamehead + levelHP};
+    PrefInt GameLevelID{gamehead + levelID, 1, MaxLevelID};
+    PrefInt GamelevelGold{gamehead + levelGold, 0, INT_MAX};
+    PrefInt GamelevelHP{gamehead + levelHP, 0, 5};
     PrefInt GamelevelHPTime{gamehead + levelHPTime};
-    PrefInt GameItemDOneLock{gamehead + ItemDOneLock};
-    PrefInt GameItemDOne{gamehead + ItemDOne};
-    PrefInt GameItemDTwoLock{gamehead + ItemDTwoLock};
-    PrefInt GameItemDTwo{gamehead + ItemDTwo};
-    PrefInt GameItemDThreeLock{gamehead + ItemDThreeLock};
-    PrefInt GameItemDThree{gamehead + ItemDThree};
+    PrefInt GameItemDOneLock{gamehead + ItemDOneLock, PrefInt::Flag{}};
+    PrefInt GameItemDOne{gamehead + ItemDOne, 0, INT_MAX};
+    PrefInt GameItemDTwoLock{gamehead + ItemDTwoLock, PrefInt::Flag{}};
+    PrefInt GameItemDTwo{gamehead + ItemDTwo, 0, INT_MAX};
+    PrefInt GameItemDThreeLock{gamehead + ItemDThreeLock, PrefInt::Flag{}};
+    PrefInt GameItemDThree{gamehead + ItemDThree, 0, INT_MAX};
     PrefInt GameGuideID{gamehead + gameguideID};
     PrefText GamestoredTimeKey{gamehead + storedTimeKey};
     // Switches: 0 on, 1 off (read/write, in spite of their names).
@@ -78,7 +81,7 @@ public:
     PrefInt GeteffectAudioOnOff{qianzhui + openaudioeffect};
     PrefInt GetopenzhendongOnOff{qianzhui + openzhendong};
     PrefText GameADGoldDay{gamehead + ADGoldDay};
-    PrefInt GameADGoldNum{gamehead + ADGoldNum};
+    PrefInt GameADGoldNum{gamehead + ADGoldNum, 0, INT_MAX};
     // The privacy consent: stored without the prefix.
     static constexpr const char* kConsentKey = "ysxy";
 

@@ -253,6 +253,7 @@ void GameBuyPanel::OnBtnGoldBuy() {
                 GamePaySystem::Instance().ShowView();  // over the store, which stays open
                 return;
             }
+            PrefBatch paid;  // the gold and the goods are stored together
             cfg->GamelevelGold -= buytimegold;
             PrefInt& count = sys.mBuyType == BuyType::Time     ? cfg->GameItemDThree
                              : sys.mBuyType == BuyType::ChuiZi ? cfg->GameItemDOne
@@ -260,7 +261,7 @@ void GameBuyPanel::OnBtnGoldBuy() {
             count += kBoostersPerPurchase;
             break;
         }
-        case BuyType::HP:
+        case BuyType::HP: {
             SetActive(uHP, true);
             if (cfg->GamelevelHP > kMaxHP - 1) {
                 sys.CloseView();
@@ -270,9 +271,11 @@ void GameBuyPanel::OnBtnGoldBuy() {
                 GamePaySystem::Instance().ShowView();
                 return;
             }
+            PrefBatch paid;
             cfg->GamelevelGold -= buytimegold;
             addLife(*cfg);
             break;
+        }
         case BuyType::Gold:
         case BuyType::None: return;
     }

@@ -26,8 +26,11 @@ void GameCosePanel::InitUI() {
 void GameCosePanel::OnBtnReplay() {
     GameConfig* cfg = GameConfig::Instance();
     if (!cfg) return;
-    cfg->GamelevelHP = std::max(0, cfg->GamelevelHP - 1);
-    cfg->ChackHuiFuTime();
+    {
+        PrefBatch replay;
+        cfg->GamelevelHP = std::max(0, cfg->GamelevelHP - 1);
+        cfg->ChackHuiFuTime();
+    }
     if (MapMgr* map = MapMgr::Instance()) map->DestroyMap();
     if (cfg->GamelevelHP > 0) {
         GameLevelSystem::Instance().ShowView();

@@ -58,6 +58,7 @@ void GameGuidePanel::InitUI() {
         Log::Error("guide {} opened without a profile", static_cast<int>(type));
         return;
     }
+    PrefBatch unlocked;  // the lock, the two boosters and the tutorial's number go together
     PrefInt GameConfig::*lock = nullptr;
     PrefInt GameConfig::*count = nullptr;
     switch (type) {

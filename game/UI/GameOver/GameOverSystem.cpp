@@ -58,6 +58,7 @@ void GameOverPanel::InitUI() {
         SetActive(uLost, true);
         showLevel(uLevel, level);
         ScreenParts::RecentreKeys(gameObject());
+        PrefBatch loss;  // the life and the booster offer's state go together
         // Never below none: a store sale adds to what is stored.
         cfg->GamelevelHP = std::max(0, cfg->GamelevelHP - 1);
         cfg->ChackHuiFuTime();
@@ -102,9 +103,15 @@ void GameOverPanel::InitUI() {
     }
     StartWinEffect();
 
-    cfg->Gamefaillevel = 0;
-    cfg->GamefaillevelCount = 0;
-    cfg->GameLevelID = std::min(level + 1, GameConfig::MaxLevelID);
+    {
+        // The win and its reward are stored together at once: leaving the screen in any way
+        // (or a kill) cannot keep the next level and lose the gold. Collecting only shows it.
+        PrefBatch win;
+        cfg->Gamefaillevel = 0;
+        cfg->GamefaillevelCount = 0;
+        cfg->GameLevelID = std::min(level + 1, GameConfig::MaxLevelID);
+        cfg->GamelevelGold += mGold;
+    }
     map->bPlay = false;
 }
 
@@ -167,8 +174,7 @@ void GameOverPanel::OnBtnComplete() {
 }
 
 void GameOverPanel::NextLevelData() {
-    if (GameConfig* cfg = GameConfig::Instance()) cfg->GamelevelGold = cfg->GamelevelGold + mGold;
-    mGold = 0;
+    mGold = 0;  // stored with the win
     OpenStoredLevel();
 }
 

@@ -128,6 +128,7 @@ void GamePausePanel::OnBtnBackMain() {
 
 void GamePausePanel::OnBtnBackMain2() {
     if (GameConfig* cfg = GameConfig::Instance()) {
+        PrefBatch leave;
         cfg->GamelevelHP -= 1;
         cfg->ChackHuiFuTime();
     }
@@ -140,9 +141,12 @@ void GamePausePanel::OnBtnNextLevel() {
         if (!self) return;
         GameConfig* cfg = GameConfig::Instance();
         if (!cfg) return;
-        cfg->Gamefaillevel = 0;
-        cfg->GamefaillevelCount = 0;
-        cfg->GameLevelID = std::min(cfg->GameLevelID + 1, GameConfig::MaxLevelID);
+        {
+            PrefBatch skipped;
+            cfg->Gamefaillevel = 0;
+            cfg->GamefaillevelCount = 0;
+            cfg->GameLevelID = std::min(cfg->GameLevelID + 1, GameConfig::MaxLevelID);
+        }
         if (MapMgr* map = MapMgr::Instance()) map->DestroyMap();
         GameLevelSystem::Instance().ShowView();  // builds the new level
         GamePauseSystem::Instance().CloseView();

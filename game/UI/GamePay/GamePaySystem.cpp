@@ -140,9 +140,12 @@ void GamePayPanel::OnBtnBuyProduct(int id) {
         [self] {
             GameConfig* c = GameConfig::Instance();
             if (!c) return;
-            c->GameADGoldDay = Clock::TodayLocal();
-            c->GameADGoldNum += 1;
-            c->GamelevelGold += kGoldPerAd;
+            {
+                PrefBatch reward;
+                c->GameADGoldDay = Clock::TodayLocal();
+                c->GameADGoldNum += 1;
+                c->GamelevelGold += kGoldPerAd;
+            }
             if (self) self->InitUI();
             // Every screen under this one shows the new gold.
             GameBuySystem::ReflushCounters();

@@ -368,40 +368,183 @@ TEST_F(PreferenceStoreTest, HeldValuesAreWrittenWhenTheStoreCloses) {
     EXPECT_EQ(PreferenceStore::Open(path)->GetInt("k"), 5);
 }
 
+TEST_F(PreferenceStoreTest, ABatchReadsBackAtOnceAndReachesTheFileWhole) {
+    auto store = PreferenceStore::Open(path);
+    ASSERT_TRUE(store->SetInt("gold", 100));
+    auto fileHolds = [&](const char* key) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+        const int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return v;
+    };
+    {
+        PreferenceStore::Batch outer(*store);
+        EXPECT_TRUE(store->SetInt("gold", 50));
+        {
+            PreferenceStore::Batch inner(*store);
+            EXPECT_TRUE(store->SetInt("hammers", 3));
+            EXPECT_TRUE(store->SetString("day", "20270115"));
+        }
+        EXPECT_EQ(store->GetInt("gold"), 50);
+        EXPECT_EQ(store->GetInt("hammers"), 3);
+        EXPECT_EQ(store->GetString("day"), "20270115");
+        EXPECT_EQ(fileHolds("gold"), 100) << "an inner batch does not end the outer one";
+        EXPECT_EQ(fileHolds("hammers"), -1);
+        EXPECT_TRUE(outer.Commit());
+        EXPECT_EQ(fileHolds("gold"), 50);
+        EXPECT_EQ(fileHolds("hammers"), 3);
+        EXPECT_TRUE(store->SetInt("after", 1)) << "a write after the batch is committed on its own";
+    }
+    EXPECT_EQ(fileHolds("after"), 1);
+    EXPECT_FALSE(anyErrorLogged());
+}
+
+// A kill before any write of the commit, or in place of any one of them, keeps the batch whole
+// or drops it whole; single writes lose the second key when the kill falls between them.
+TEST_F(PreferenceStoreTest, AKillAtAnyWriteKeepsABatchWholeOrDropsIt) {
+    for (const bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "batch" : "single writes");
+        bool tornSeen = false;
+        bool lastWhole = false;
+        for (int at = 1; at < 40 && !lastWhole; ++at) {
+            SCOPED_TRACE("killed at write " + std::to_string(at));
+            tw::test::TempDir caseDir;
+            const std::string p = caseDir.File("prefs.sqlite");
+            {
+                auto store = PreferenceStore::Open(p);
+                ASSERT_TRUE(store->SetInt("gold", 1000));
+                ASSERT_TRUE(store->SetInt("hammers", 0));
+            }
+            const int code = tw::test::RunInChild([&] {
+                tw::test::FaultyVfs vfs;
+                auto store = PreferenceStore::Open(p);
+                vfs.exitAtWrite = at;
+                std::optional<PreferenceStore::Batch> batch;
+                if (batched) batch.emplace(*store);
+                store->SetInt("gold", 0);
+                store->SetInt("hammers", 3);
+                if (batch) batch->Commit();
+                _exit(0);
+            });
+            ASSERT_TRUE(code == 0 || code == tw::test::FaultyVfs::kKilled) << code;
+            auto store = PreferenceStore::Open(p);
+            const int gold = store->GetInt("gold"), hammers = store->GetInt("hammers");
+            const bool before = gold == 1000 && hammers == 0, after = gold == 0 && hammers == 3;
+            if (batched) {
+                EXPECT_TRUE(before || after) << gold << " gold, " << hammers << " hammers";
+            }
+            tornSeen = tornSeen || (!before && !after);
+            lastWhole = code == 0;
+            if (code == 0) {
+                EXPECT_TRUE(after);
+            }
+        }
+        EXPECT_TRUE(lastWhole) << "the child ran to its end at last";
+        EXPECT_EQ(tornSeen, !batched);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ABatchThatCannotBeWrittenIsHeldWholeAndWrittenTogether) {
+    tw::test::FaultyVfs vfs;
+    auto store = PreferenceStore::Open(path);
+    store->SetRetryDelay(std::chrono::hours(1));
+    ASSERT_TRUE(store->SetInt("gold", 1000));
+    vfs.diskFull = true;
+    {
+        PreferenceStore::Batch batch(*store);
+        store->SetInt("gold", 0);
+        store->SetInt("hammers", 3);
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_TRUE(store->Degraded());
+    EXPECT_EQ(store->GetInt("gold"), 0);
+    EXPECT_EQ(store->GetInt("hammers"), 3);
+    EXPECT_TRUE(loggedError("cannot write 2 key(s)"));
+    vfs.diskFull = false;
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    auto reopened = PreferenceStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("gold"), 0);
+    EXPECT_EQ(reopened->GetInt("hammers"), 3);
+}
+
+// Companions left without write permission by a run on a read-only file: the next run makes them
+// writable again, so its writes commit (as root the modes are what shows the repair).
+TEST_F(PreferenceStoreTest, CompanionsLeftReadOnlyAreMadeWritableAgain) {
+    {
+        auto first = PreferenceStore::Open(path);
+        ASSERT_TRUE(first->SetInt("gold", 100));
+    }
+    tw::test::WriteIntoWal(path, "UPDATE prefs SET value = 250 WHERE key = 'gold'");
+    { std::ofstream(path + "-shm") << ""; }  // left by the read-only run too
+    for (const char* suffix : {"-wal", "-shm"}) {
+        ASSERT_TRUE(fs::exists(path + suffix)) << suffix;
+        fs::permissions(path + suffix, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const fs::perms mode = fs::status(path).permissions();
+    {
+        auto store = PreferenceStore::Open(path);
+        EXPECT_FALSE(store->Degraded());
+        EXPECT_EQ(store->GetInt("gold"), 250) << "the companions' content is kept";
+        EXPECT_TRUE(store->SetInt("gold", 300));
+        EXPECT_FALSE(store->Degraded());
+        for (const char* suffix : {"-wal", "-shm"}) EXPECT_EQ(fs::status(path + suffix).permissions(), mode) << suffix;
+    }
+    EXPECT_EQ(PreferenceStore::Open(path)->GetInt("gold"), 300);
+    EXPECT_FALSE(anyErrorLogged());
+}
+
 // A sound save file that cannot be written when the game starts.
 struct StartFault {
     const char* name;
     bool rollbackJournal;  // the file is switched out of WAL first, so opening it must write
+    bool inWal;            // the last write is still in the -wal, not in the file itself
     std::function<std::function<void()>(const std::string& path, tw::test::FaultyVfs& vfs)> start;
     bool readable;  // its values can still be read
 };
 
 TEST_F(PreferenceStoreTest, SoundFileThatCannotBeWrittenAtStartIsKeptAndWrittenLater) {
     const std::vector<StartFault> faults = {
-        {"read-only file", false,
+        {"read-only file", false, false,
          [](const std::string&, tw::test::FaultyVfs& vfs) {
              vfs.readOnly = true;
              return std::function<void()>([&vfs] { vfs.readOnly = false; });
          },
          true},
-        {"disk full", true,
+        {"read-only folder, no -shm can be made", false, true,
+         [](const std::string& p, tw::test::FaultyVfs& vfs) {
+             vfs.only = fs::path(p).parent_path().string();
+             vfs.readOnly = true;
+             vfs.noShm = true;
+             return std::function<void()>([&vfs] {
+                 vfs.readOnly = false;
+                 vfs.noShm = false;
+             });
+         },
+         true},
+        {"disk full", true, false,
          [](const std::string&, tw::test::FaultyVfs& vfs) {
              vfs.diskFull = true;
              return std::function<void()>([&vfs] { vfs.diskFull = false; });
          },
          true},
-        {"write-locked by another process", true,
+        {"write-locked by another process", true, false,
          [](const std::string& p, tw::test::FaultyVfs&) {
              auto lock = std::make_shared<Locker>(p);
              return std::function<void()>([lock]() mutable { lock.reset(); });
          },
          true},
-        {"locked for reading too", true,
+        {"locked for reading too", true, false,
          [](const std::string& p, tw::test::FaultyVfs&) {
              auto lock = std::make_shared<Locker>(p, "BEGIN EXCLUSIVE");
              return std::function<void()>([lock]() mutable { lock.reset(); });
          },
-         false},
+         true},
     };
     for (const StartFault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -411,8 +554,9 @@ TEST_F(PreferenceStoreTest, SoundFileThatCannotBeWrittenAtStartIsKeptAndWrittenL
         {
             auto first = PreferenceStore::Open(p);
             ASSERT_TRUE(first->SetInt("gold", 100));
-            ASSERT_TRUE(first->SetString("name", "old"));
+            ASSERT_TRUE(first->SetString("name", f.inWal ? "older" : "old"));
         }
+        if (f.inWal) tw::test::WriteIntoWal(p, "UPDATE prefs SET value = 'old' WHERE key = 'name'");
         if (f.rollbackJournal) rawExec(p, "PRAGMA journal_mode = DELETE");
         const std::string before = readFile(p);
         auto end = f.start(p, vfs);

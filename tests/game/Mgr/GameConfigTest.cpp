@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <climits>
 
 #include "engine/core/Log.h"
 #include "game/Mgr/GameConfig.h"
@@ -62,6 +63,36 @@ TEST_F(GameConfigTest, PropertiesGoStraightToTheStore) {
     EXPECT_EQ(store().GetInt("hw_openzhendong"), 1);
     store().SetInt("hw_ItemDOne", 3);
     EXPECT_EQ(cfg->GameItemDOne, 3);
+}
+
+// Values edited in the file read within the ranges the game stores, and adding never overflows.
+TEST_F(GameConfigTest, StoredValuesReadWithinTheirRanges) {
+    GameConfig* cfg = StartProfile();
+    struct Case {
+        PrefInt GameConfig::*property;
+        int stored;
+        int read;
+    };
+    const Case table[] = {
+        {&GameConfig::GameLevelID, 2147483647, 300}, {&GameConfig::GameLevelID, 999999, 300},
+        {&GameConfig::GameLevelID, -7, 1},           {&GameConfig::GameLevelID, 150, 150},
+        {&GameConfig::GamelevelHP, 9, 5},            {&GameConfig::GamelevelHP, -2, 0},
+        {&GameConfig::GamelevelGold, -1, 0},         {&GameConfig::GameItemDOne, -3, 0},
+        {&GameConfig::GameItemDTwo, INT_MIN, 0},     {&GameConfig::GameItemDThree, 12, 12},
+        {&GameConfig::GameADGoldNum, -1, 0},         {&GameConfig::GameItemDOneLock, 7, 0},
+        {&GameConfig::GameItemDTwoLock, -1, 0},      {&GameConfig::GameItemDThreeLock, 1, 1},
+    };
+    for (const Case& c : table) {
+        PrefInt& p = cfg->*c.property;
+        store().SetInt(p.key(), c.stored);
+        EXPECT_EQ(static_cast<int>(p), c.read) << p.key() << " = " << c.stored;
+    }
+    store().SetInt("hw_levelGold", INT_MAX - 10);
+    cfg->GamelevelGold += 40;
+    EXPECT_EQ(store().GetInt("hw_levelGold"), INT_MAX) << "gold stops at the largest int";
+    store().SetInt("hw_levelHP", 0);
+    cfg->GamelevelHP -= 1;
+    EXPECT_EQ(store().GetInt("hw_levelHP"), 0) << "a write is put into the range too";
 }
 
 TEST(GameConfigFormat, ShortNumbers) {

@@ -33,10 +33,10 @@ protected:
     }
 };
 
-TEST_F(MapMgrTest, StoredLevelAboveTheLastLoadsTheLastButKeepsItsNumberInTheName) {
+TEST_F(MapMgrTest, StoredLevelAboveTheLastPlaysAsTheLast) {
     StartLevel(301, 300);
     ASSERT_TRUE(map->LevObj);
-    EXPECT_EQ(map->LevObj->name(), "level301");
+    EXPECT_EQ(map->LevObj->name(), "level300");
     EXPECT_EQ(&map->LevObj->transform().parent()->gameObject(), &map->gameObject());
     auto* board = map->LevObj->GetComponent<LevelsEntity>();
     ASSERT_NE(board, nullptr);

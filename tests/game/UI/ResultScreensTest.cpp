@@ -96,7 +96,7 @@ protected:
     Canvas* canvas() const { return over->uCanvas->GetComponent<Canvas>(); }
 };
 
-TEST_F(ResultScreens, WinAdvancesAtOnceAndPaysOnlyOnCollecting) {
+TEST_F(ResultScreens, WinAdvancesAndPaysAtOnceAndCollectingOnlyShowsIt) {
     Start();
     // The last level stays the last: collecting plays it again.
     const struct {
@@ -112,7 +112,7 @@ TEST_F(ResultScreens, WinAdvancesAtOnceAndPaysOnlyOnCollecting) {
         Win();
         ASSERT_TRUE(GameOverSystem::Instance().IsOpen());
         EXPECT_EQ(cfg->GameLevelID, c.next) << "advanced as the screen opens";
-        EXPECT_EQ(cfg->GamelevelGold, 100) << "nothing paid yet";
+        EXPECT_EQ(cfg->GamelevelGold, 140) << "the reward is stored with the win";
         EXPECT_EQ(cfg->Gamefaillevel, 0);
         EXPECT_EQ(cfg->GamefaillevelCount, 0);
         EXPECT_FALSE(map->bPlay);
@@ -129,7 +129,7 @@ TEST_F(ResultScreens, WinAdvancesAtOnceAndPaysOnlyOnCollecting) {
         ASSERT_TRUE(on(over->uiWinBtn));
 
         tap(key(over, "OnBtnComplete"));  // the pointer still reaches the canvas in the camera pass
-        EXPECT_EQ(cfg->GamelevelGold, 140);
+        EXPECT_EQ(cfg->GamelevelGold, 140) << "collecting pays nothing more";
         EXPECT_FALSE(GameOverSystem::Instance().IsOpen());
         EXPECT_EQ(canvas()->renderMode, RenderMode::ScreenSpaceOverlay);
         EXPECT_FALSE(on(over->uEffect));
@@ -140,7 +140,7 @@ TEST_F(ResultScreens, WinAdvancesAtOnceAndPaysOnlyOnCollecting) {
     }
 }
 
-TEST_F(ResultScreens, CollectingBeforeABetweenLevelTutorialPaysWhenItCloses) {
+TEST_F(ResultScreens, CollectingBeforeABetweenLevelTutorialPaysNothingMore) {
     Start();
     auto& guide = GameGuideSystem::Instance();
     // Level 25's tutorial opens on the way out of level 24, once.
@@ -163,7 +163,7 @@ TEST_F(ResultScreens, CollectingBeforeABetweenLevelTutorialPaysWhenItCloses) {
         ASSERT_TRUE(guide.IsOpen());
         EXPECT_EQ(guide.guideType, GuideType::TwentyFiveGuide);
         EXPECT_FALSE(over->gameObject().activeSelf()) << "out of sight under the tutorial";
-        EXPECT_EQ(cfg->GamelevelGold, 0);
+        EXPECT_EQ(cfg->GamelevelGold, 40);
         EXPECT_EQ(map->LevObj->name(), "level24") << "the won board stays until the tutorial closes";
         guide.CloseView();
         Frames(1);

@@ -5,6 +5,7 @@
 // docs/screens: TW_SCREENS_OUT=docs/screens build/test_game_UI --gtest_filter='StartupScreens.TheScreens*').
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,9 +22,12 @@
 #include "game/Ads/Ads.h"
 #include "game/Base/GameScene.h"
 #include "game/Base/TintwayProduct.h"
+#include "game/Config/GameLevelConfigQuib.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/GameMgr.h"
 #include "game/UI/Style/UIStyle.h"
+#include "tests/engine/prefs/FaultyVfs.h"
+#include "tests/engine/prefs/TempDir.h"
 #include "tests/game/GameTestEnv.h"
 
 using namespace engine;
@@ -290,6 +294,58 @@ TEST_F(StartupScreens, WithoutTheBridgeTheControlMakesItAndStartsTheAttempt) {
     EXPECT_FALSE(GameYinSiSystem::Instance().IsOpen());
     EXPECT_TRUE(gameLoginSystem::Instance().IsOpen());
     EXPECT_EQ(platform->count("InitSDK"), 1u) << "one attempt, through the new bridge";
+}
+
+// A returning player's store that cannot be written at start (here a read-only folder: no -shm
+// can be made, the last writes still in the -wal): the game reads what is there, plays on it,
+// and says that progress cannot be saved; a write that fails later says so again.
+class StartupOnAStuckStore : public StartupScreens {
+protected:
+    tw::test::FaultyVfs vfs;  // outlives the scene's store, closed in TearDown
+    tw::test::TempDir dir;
+};
+
+TEST_F(StartupOnAStuckStore, AReturningPlayerPlaysOnAndIsToldProgressCannotBeSaved) {
+    const std::string path = dir.File("prefs.sqlite");
+    {
+        auto s = PreferenceStore::Open(path);
+        s->SetInt("hw_gamelevel", 41);
+        s->SetInt("hw_levelGold", 1234);
+        s->SetInt("hw_levelHP", 5);
+        s->SetInt("hw_firstgame", 1);
+        s->SetInt(GameConfig::kConsentKey, 1);
+    }
+    tw::test::WriteIntoWal(path, "UPDATE prefs SET value = 42 WHERE key = 'hw_gamelevel'");
+    vfs.only = dir.Path();
+    vfs.readOnly = true;
+    vfs.noShm = true;
+    Prefs::Use(PreferenceStore::Open(path));
+    Prefs::Current().SetRetryDelay(std::chrono::hours(1));
+    ASSERT_TRUE(Prefs::Current().Degraded());
+    const std::string told = GameLevelConfigQuib::Getlanguage("cundangzhidu", 1);
+
+    Start();
+    EXPECT_FALSE(mgr->uErrorlog->activeSelf()) << "not under the splash";
+    PastSplash();
+    EXPECT_FALSE(GameYinSiSystem::Instance().IsOpen()) << "no consent asked of a returning player";
+    auto* home = GameInitSystem::Instance().panel<GameInitPanel>();
+    EXPECT_EQ(home->levelLabel(2)->text, "42");
+    EXPECT_EQ(home->uiGold->text, "1.23K");
+    ASSERT_TRUE(mgr->uErrorlog->activeSelf());
+    EXPECT_EQ(mgr->txtErrorlog->text, told);
+    Seconds(1.1);
+    EXPECT_FALSE(mgr->uErrorlog->activeSelf()) << "told once";
+
+    vfs.readOnly = false;
+    vfs.noShm = false;
+    ASSERT_TRUE(Prefs::Current().Flush());
+    Frames(1);
+    vfs.diskFull = true;
+    GameConfig::Instance()->GamelevelGold += 40;
+    Frames(1);
+    ASSERT_TRUE(mgr->uErrorlog->activeSelf()) << "a failure later is told too";
+    EXPECT_EQ(mgr->txtErrorlog->text, told);
+    vfs.diskFull = false;
 }
 
 // Every text of the three screens at its size, the keys' labels on their faces and the terms
