@@ -245,6 +245,23 @@ TEST(EditorLook, TheBoardKeepsItsRoomInASmallWindow) {
         EXPECT_GE(board, 0.3f * static_cast<float>(w));
         EXPECT_GE(win.editor->boardViewSize().y, 200);
         EXPECT_NEAR(win.editor->paletteWidth() + win.editor->inspectorWidth() + board, static_cast<float>(w), 16);
+        // The splitter beside the palette moves its edge, as far as the board's room allows.
+        const float palette = win.editor->paletteWidth();
+        const float y = static_cast<float>(h) / 2;
+        win.editor->InjectMouse(1, {palette, y});
+        win.Frames(1);
+        win.editor->InjectMouse(0, {palette, y});
+        win.Frames(1);
+        for (int step = 1; step <= 4; ++step) {
+            win.editor->InjectMouse(1, {palette + 100.0f * static_cast<float>(step), y});
+            win.Frames(1);
+        }
+        win.editor->InjectMouse(2, {palette + 400, y});
+        win.Frames(2);
+        if (w > 1000) {
+            EXPECT_GT(win.editor->paletteWidth(), palette + 150);
+        }
+        EXPECT_GE(win.editor->boardViewSize().x, 0.3f * static_cast<float>(w) - 12);
     }
 }
 
