@@ -89,6 +89,9 @@ bool Editor::Revert() {
 }
 
 void Editor::RequestQuit() {
+    // The window's close button wins over an open file dialog: the question about the unsaved
+    // board takes its place.
+    if (dialog_.open) DialogCancel();
     Confirm([this] { quit_ = true; });
 }
 
