@@ -1375,10 +1375,14 @@ void Editor::Viewport() {
     if (panning_ || panStart) return;
     if (dragFrom_ && ImGui::IsMouseReleased(0)) {
         if (hover_ && *hover_ != *dragFrom_) MoveSelection({hover_->x - dragFrom_->x, hover_->y - dragFrom_->y});
+        // A click that did not drag, on one piece of several selected, selects that one.
+        else if (hover_ && doc_->selectedAll().size() > 1) SelectAt(*hover_);
         dragFrom_.reset();
     }
     if (boxFrom_ && ImGui::IsMouseReleased(0)) {
-        if (hover_) SelectBox(*boxFrom_, *hover_, io.KeyShift);
+        // A click that did not drag selects the cell itself, for its fields.
+        if (hover_ && *hover_ == *boxFrom_ && !io.KeyShift) Place(*hover_);
+        else if (hover_) SelectBox(*boxFrom_, *hover_, io.KeyShift);
         boxFrom_.reset();
     }
     if (viewHovered_ && hover_) {

@@ -46,6 +46,7 @@ struct FileDialog {
     bool saving = false;
     std::string folder;
     std::string name;
+    std::string note;  // why the last try did not save
 };
 
 // A question the editor waits on; its buttons are the answers Answer() takes.

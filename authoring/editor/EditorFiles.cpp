@@ -64,7 +64,10 @@ bool Editor::SaveAs(const std::string& path) {
 
 bool Editor::WriteTo(const std::string& path) {
     std::string why;
-    if (!doc_->Save(path, why)) return Say(why), false;
+    if (!doc_->Save(path, why)) {
+        dialog_.note = why;
+        return Say(why), false;
+    }
     Say("saved " + path);
     Opened(path);
     RemoveRecovery();
@@ -86,6 +89,9 @@ bool Editor::Revert() {
 }
 
 void Editor::RequestQuit() {
+    // The window's close button wins over an open file dialog: the question about the unsaved
+    // board takes its place.
+    if (dialog_.open) DialogCancel();
     Confirm([this] { quit_ = true; });
 }
 
@@ -107,6 +113,7 @@ void Editor::Opened(const std::string& path) {
 
 void Editor::ShowOpenDialog() {
     dialog_.open = true;
+    dialog_.note.clear();
     dialog_.saving = false;
     dialog_.folder = doc_->path().empty() ? (recent_.paths().empty() ? options_.userFolder : fs::path(recent_.paths().front()).parent_path().string())
                                           : fs::path(doc_->path()).parent_path().string();
@@ -116,6 +123,7 @@ void Editor::ShowOpenDialog() {
 
 void Editor::ShowSaveDialog() {
     dialog_.open = true;
+    dialog_.note.clear();
     dialog_.saving = true;
     // An untitled board starts with no name in the user's own folder: never over a file it did
     // not come from.
@@ -321,9 +329,11 @@ void Editor::FileDialogWindow() {
     ImGui::SameLine();
     if (ImGui::Button("Cancel")) DialogCancel();
     // Why the last try did not save, where the designer is looking.
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-    ImGui::TextDisabled("%s", message_.c_str());
-    ImGui::PopTextWrapPos();
+    if (!dialog_.note.empty()) {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+        ImGui::TextColored(ImVec4(1.0f, 0.62f, 0.35f, 1), "%s", dialog_.note.c_str());
+        ImGui::PopTextWrapPos();
+    }
     if (!accept.empty()) DialogAccept(accept);
     // The question about an existing file stands over the dialog, which stays for another name.
     if (ask_ == Ask::Overwrite) QuestionWindow("Replace the file?");

@@ -83,8 +83,10 @@ TEST_F(Editing, ABoxAndShiftClicksSelectSeveralPiecesThatMoveAndGoTogether) {
     EXPECT_EQ(Pieces(), (List{"gate3 @2,3", "obstacle1 @4,4"}));
     Run("undo\nundo\n");
     EXPECT_EQ(Pieces(), start);
-    // A box dragged with the mouse on empty board takes what lies wholly in it.
-    Run("brush select\ndown 4 0\nmove 0 5 0.2\nup\nexpect-selected 4\n");
+    // A box dragged with the mouse on empty board takes what lies wholly in it; a click on one of
+    // them then selects that one, a click on empty board the cell.
+    Run("brush select\ndown 4 0\nmove 0 5 0.2\nup\nexpect-selected 4\nclick 4 4\nexpect-selected 1\n"
+        "expect-field wallType 1\nclick 3 3\nexpect-field 可行走 1\n");
 }
 
 TEST_F(Editing, CopyCutPasteAndDuplicateEachOneUndoableEdit) {

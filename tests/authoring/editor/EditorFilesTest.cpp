@@ -168,6 +168,20 @@ TEST_F(Files, TheRecoveryFileBringsBackACrashedRunsBoard) {
     EXPECT_EQ(ed().question(), Ask::None);
 }
 
+TEST_F(Files, EditsThatNeverPauseAreKeptEveryMinute) {
+    authoring::Brush cell;
+    cell.tool = authoring::Tool::Cell;
+    ed().SetBrush(cell);
+    int seconds = 0;
+    for (; seconds < 70 && !fs::exists(ed().RecoveryFile()); ++seconds) {
+        ASSERT_TRUE(ed().Place({1, 1}));  // a hole, then a cell again: an edit every second
+        ed().Frame(1.0f, authoring::Editor::Draw::Never);
+    }
+    EXPECT_TRUE(fs::exists(ed().RecoveryFile()));
+    EXPECT_GE(seconds, 59);
+    EXPECT_LE(seconds, 61);
+}
+
 TEST_F(Files, RevertLoadsTheSavedFileAndUndoBringsTheChangesBack) {
     const std::string level = Level("level.json");
     ASSERT_TRUE(ed().Open(level));
