@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/resources/Resources.h"
 #include "game/Config/GameLevelConfigQuib.h"
 #include "game/Shape/LevelConfigReader.h"
 
@@ -172,11 +173,12 @@ bool CheckConventions(const LevelConfig& cfg, std::string& why) {
 }
 
 bool LoadLevelFile(const std::string& path, Level& out, std::string& why, bool conventions) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return why = "cannot read the file", false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto cfg = ParseLevelConfig(text.str(), 0);
+    // Bounded as the game reads: a device or a pipe without end is refused, not read into memory.
+    const auto res = engine::Resources::ReadText(path, kLevelFileMaxBytes);
+    if (res.status == engine::Resources::TextStatus::TooLarge)
+        return why = "larger than " + std::to_string(kLevelFileMaxBytes) + " bytes", false;
+    if (res.status != engine::Resources::TextStatus::Ok) return why = "cannot read the file", false;
+    auto cfg = ParseLevelConfig(res.text, 0);
     if (!cfg) return why = "not a valid level file (the log line above says where)", false;
     if (conventions && !CheckConventions(*cfg, why)) return false;
     return BuildLevel(*cfg, out, why);

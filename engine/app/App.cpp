@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/app/NativeWindow.h"
+#include "engine/app/WindowWatch.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -456,6 +457,7 @@ int App::RunWindowed(Scene& scene) {
     };
 
     Input::Attach(scene);
+    WindowWatch watch(scene, window.get());
     I.quitRequested = Application::quitRequested = false;
     I.paused = false;
     bool limiter = !vsync;  // also switched on when vsync turns out not to hold frames back

@@ -30,4 +30,39 @@ bool NativeWindowSize(SDL_Window* window, int& w, int& h) {
     return false;
 }
 
+#ifdef TW_NATIVE_X11
+namespace {
+void (*gOnLost)() = nullptr;
+int (*gPreviousIOHandler)(Display*) = nullptr;
+bool gWatching = false;
+int onIOError(Display*) {
+    if (gOnLost) gOnLost();
+    return 0;
+}
+}  // namespace
+#endif
+
+void WatchDisplayLost(SDL_Window* window, void (*onLost)()) {
+#ifdef TW_NATIVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    gOnLost = onLost;
+    if (!gWatching) gPreviousIOHandler = XSetIOErrorHandler(onIOError);
+    gWatching = true;
+#else
+    (void)window;
+    (void)onLost;
+#endif
+}
+
+void UnwatchDisplayLost() {
+#ifdef TW_NATIVE_X11
+    if (gWatching) XSetIOErrorHandler(gPreviousIOHandler);
+    gWatching = false;
+    gOnLost = nullptr;
+    gPreviousIOHandler = nullptr;
+#endif
+}
+
 }  // namespace engine::detail

@@ -101,6 +101,8 @@ protected:
     virtual void OnTransformParentChanged() {}
     // The app went to the background (true) or came back (false); see Scene::SendApplicationPause.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The window got (true) or lost (false) the input focus; see Scene::SendApplicationFocus.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     // The component now belongs to its object, before any life-cycle call; modules that keep a
     // per-scene list of their components join it here.
     virtual void OnAttached() {}

@@ -330,6 +330,14 @@ Object* Scene::Find(std::string_view name) const {
 }
 
 void Scene::SendApplicationPause(bool paused) {
+    tellActive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Scene::SendApplicationFocus(bool focused) {
+    tellActive([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Scene::tellActive(const std::function<void(Component&)>& tell) {
     Lock lock(*this);
     std::vector<Ref<Component>> all;
     std::function<void(Object&)> walk = [&](Object& o) {
@@ -338,7 +346,7 @@ void Scene::SendApplicationPause(bool paused) {
     };
     for (auto& r : roots_) walk(*r);
     for (auto& r : all)
-        if (auto* c = r.get(); c && c->awoken_ && !c->dying_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (auto* c = r.get(); c && c->awoken_ && !c->dying_ && c->isActiveAndEnabled()) tell(*c);
 }
 
 void Scene::Clear() {

@@ -10,6 +10,7 @@
 // While a phase walks its lists, or a life-cycle call runs, the scene is locked: Clear() then
 // queues the destruction of everything that exists and it happens at the destroy point of the
 // frame, as Destroy() does; hierarchy walks take a copy of what they walk.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ public:
 
     // Tells every active component of going to the background (true) or coming back (false).
     void SendApplicationPause(bool paused);
+    // Tells every active component that the window got (true) or lost (false) the focus.
+    void SendApplicationFocus(bool focused);
 
     // Destroys everything at once (end of a run or of a test); called from inside the frame
     // (an update, a routine, a life-cycle call), it destroys what exists at the frame's destroy
@@ -94,6 +97,8 @@ private:
     friend class Object;
     friend class Component;
     friend class Transform;
+    // Calls `tell` on every awake, active and enabled component, in hierarchy order.
+    void tellActive(const std::function<void(Component&)>& tell);
     void registerComponent(Component* c);
     void activate(Object& o);
     void deactivate(Object& o);

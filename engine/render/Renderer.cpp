@@ -166,9 +166,15 @@ bool Renderer::SavePNG(const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = s && SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok) Log::Error("screenshot {}: cannot read the frame: {}", path, SDL_GetError());
-    if (ok && IMG_SavePNG(s, path.c_str()) != 0) {
-        Log::Error("screenshot {}: {}", path, IMG_GetError());
-        ok = false;
+    if (ok) {
+        // Closed here and checked: a full disk shows only when the buffered bytes go out.
+        SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+        const bool written = out && IMG_SavePNG_RW(s, out, 0) == 0;
+        const bool closed = out && SDL_RWclose(out) == 0;
+        if (!written || !closed) {
+            Log::Error("screenshot {}: {}", path, out ? IMG_GetError() : SDL_GetError());
+            ok = false;
+        }
     }
     if (s) SDL_FreeSurface(s);
     return ok;

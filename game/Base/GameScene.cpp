@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Mgr/GameConfig.h"
 #include "game/Mgr/GameMgr.h"
+#include "game/UI/GamePause/AutoPause.h"
 #include "game/UI/ScreenBuild.h"
 #include "game/UI/Style/UIStyle.h"
 #include "game/Mgr/MapMgr.h"
@@ -67,6 +68,7 @@ void BuildGameScene(Scene& scene) {
     Transform& c = canvas->transform();
     auto* mgr = scene.CreateObject("GameMgr")->AddComponent<GameMgr>();
     scene.CreateObject("ProgressNotice")->AddComponent<ProgressNotice>();
+    scene.CreateObject("AutoPause")->AddComponent<AutoPause>();
     // Children draw in order: the level screen's bar over the board, then the home screen, then
     // the overlays, the start-up screens, and the notice over everything.
     mgr->uiLevelPanel = BuildGameLevelPanel(c);

@@ -156,7 +156,7 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
 
         // ---- notices ----
         {"tilimanle", {"当前体力已满", "Lives are already full"}},
-        {"cundangzhidu", {"进度暂时无法保存，将稍后重试", "Progress cannot be saved right now; retrying later"}},
+        {"cundangzhidu", {"进度暂时无法保存，将稍后重试", "Progress cannot be saved right now"}},
 
         // ---- splash, privacy consent, sign-in ----
         {"youximing", {"Tintway", "Tintway"}},

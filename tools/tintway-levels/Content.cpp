@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/resources/Resources.h"
 #include "game/Shape/LevelConfigReader.h"
 #include "levels/Check.h"
 #include "levels/Generator.h"
@@ -36,7 +37,7 @@ const char* kGenerateAllHelp =
     "  Makes the shipped levels DIR/level1.json .. level300.json (default assets/Config, seed 1):\n"
     "  the ordinary levels on the curve first, then every hard level of the profile's list above\n"
     "  the highest ordinary level among the five before it. No two levels are the same board.\n"
-    "  The same seed makes the same files, whatever the number of threads.\n";
+    "  The same seed makes the same files, whatever the number of threads (1 to 256).\n";
 
 const char* kReportHelp =
     "tintway-levels report [--json] [--plot PNG] [FILE...]\n"
@@ -53,6 +54,15 @@ bool Int(const char* s, long long& out) {
     out = std::strtoll(s, &end, 10);
     return s[0] && !*end;
 }
+
+// A finite decimal number, the whole argument.
+bool Number(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return s[0] && !*end && std::isfinite(out);
+}
+
+constexpr long long kMaxThreads = 256;
 
 void Progress(size_t done, size_t total, const char* what) {
     const int width = 40;
@@ -74,6 +84,7 @@ std::string Figures(const twl::Difficulty& d) {
 bool Write(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();  // a full disk shows only when the last bytes are written out
     return static_cast<bool>(out);
 }
 
@@ -89,9 +100,14 @@ int GenerateCommand(int argc, char** argv) {
         if (a == "--help" || a == "-h") return std::fputs(kGenerateHelp, stdout), 0;
         if (a == "--level" && i + 1 < argc && Int(argv[++i], v) && v >= 1 && v <= 300) opt.level = static_cast<int>(v), haveLevel = true;
         else if (a == "--seed" && i + 1 < argc && Int(argv[++i], v) && v >= 0) opt.seed = static_cast<uint64_t>(v);
-        else if (a == "--target" && i + 1 < argc) opt.target = std::atof(argv[++i]);
-        else if (a == "--band" && i + 2 < argc) {
-            const double lo = std::atof(argv[++i]), hi = std::atof(argv[++i]);
+        else if (a == "--target" && i + 1 < argc) {
+            if (!Number(argv[++i], opt.target) || opt.target <= 0)
+                return std::fprintf(stderr, "--target takes a number above 0, not %s\n", argv[i]), 2;
+        } else if (a == "--band" && i + 2 < argc) {
+            double lo = 0, hi = 0;
+            if (!Number(argv[i + 1], lo) || !Number(argv[i + 2], hi) || lo < 0 || lo > hi)
+                return std::fprintf(stderr, "--band takes two numbers LOW <= HIGH from 0, not %s %s\n", argv[i + 1], argv[i + 2]), 2;
+            i += 2;
             opt.target = (lo + hi) / 2, opt.below = opt.above = (hi - lo) / 2;
         } else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--attempts" && i + 1 < argc && Int(argv[++i], v) && v >= 1) opt.attempts = static_cast<int>(v);
@@ -117,12 +133,17 @@ int GenerateAllCommand(int argc, char** argv) {
         if (a == "--help" || a == "-h") return std::fputs(kGenerateAllHelp, stdout), 0;
         if (a == "--seed" && i + 1 < argc && Int(argv[++i], v) && v >= 0) seed = static_cast<uint64_t>(v);
         else if (a == "--out" && i + 1 < argc) dir = argv[++i];
-        else if (a == "--threads" && i + 1 < argc && Int(argv[++i], v) && v >= 1) threads = static_cast<int>(v);
+        else if (a == "--threads" && i + 1 < argc && Int(argv[++i], v) && v >= 1 && v <= kMaxThreads) threads = static_cast<int>(v);
         else if (a == "--first" && i + 1 < argc && Int(argv[++i], v) && v >= 1 && v <= 300) first = static_cast<int>(v);
         else if (a == "--last" && i + 1 < argc && Int(argv[++i], v) && v >= 1 && v <= 300) last = static_cast<int>(v);
         else return std::fprintf(stderr, "bad argument %s\n%s", a.c_str(), kGenerateAllHelp), 2;
     }
-    std::filesystem::create_directories(dir);
+    if (first > last) return std::fprintf(stderr, "--first %d is above --last %d: no level to make\n", first, last), 2;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir))
+        return std::fprintf(stderr, "%s: not a folder the levels can be written to%s%s\n", dir.c_str(), ec ? ": " : "",
+                            ec ? ec.message().c_str() : ""), 1;
     std::vector<twl::Generated> out(301);
     std::vector<int> seedOffset(301, 0);
     // Runs `todo` over the threads; each level's result depends on its number, seed and target only.
@@ -306,10 +327,8 @@ int ReportCommand(int argc, char** argv) {
             r.file = files[k];
             r.level = LevelNumber(files[k]);
             r.hard = twl::IsHard(r.level);
-            std::ifstream in(files[k], std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            auto cfg = ParseLevelConfig(text.str(), r.level);
+            const auto text = engine::Resources::ReadText(files[k], kLevelFileMaxBytes);
+            auto cfg = text.status == engine::Resources::TextStatus::Ok ? ParseLevelConfig(text.text, r.level) : nullptr;
             twl::Level L;
             if (!cfg) r.why = "cannot read the level";
             else if (twl::CheckConventions(*cfg, r.why) && twl::BuildLevel(*cfg, L, r.why)) {

@@ -126,6 +126,7 @@ int SolveOne(const std::string& file, const twl::SolveOptions& opt, const std::s
     if (!scriptOut.empty()) {
         std::ofstream out(scriptOut);
         out << twl::ToScript(L, r.moves);
+        out.close();  // a full disk shows only when the last bytes are written out
         if (!out) {
             std::fprintf(stderr, "%s: cannot write the script\n", scriptOut.c_str());
             return 1;

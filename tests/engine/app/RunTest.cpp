@@ -21,9 +21,11 @@ namespace {
 
 struct Probe : engine::Component {
     std::vector<bool>* pauses = nullptr;
+    std::vector<bool>* focus = nullptr;
     std::vector<float>* dts = nullptr;
     bool* destroyed = nullptr;
     void OnApplicationPause(bool p) override { pauses->push_back(p); }
+    void OnApplicationFocus(bool f) override { focus->push_back(f); }
     void Update() override { dts->push_back(engine::Time::deltaTime()); }
     void OnDestroy() override { *destroyed = true; }
 };
@@ -46,6 +48,7 @@ protected:
         app.options().seed = 7;
         auto* p = scene.CreateObject("probe")->AddComponent<Probe>();
         p->pauses = &pauses;
+        p->focus = &focus;
         p->dts = &dts;
         p->destroyed = &destroyed;
         engine::Log::ClearRecent();
@@ -84,6 +87,7 @@ protected:
     engine::App app;
     int hooks = 0;
     std::vector<bool> pauses;
+    std::vector<bool> focus;
     std::vector<float> dts;
     bool destroyed = false;
 };
@@ -245,6 +249,24 @@ TEST_F(AppRun, BackgroundNoticesAreSentOnceEachWay) {
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(scene.frameCount(), 9) << "the game keeps running in the background";
     EXPECT_FALSE(app.paused());
+}
+
+// Only a focus the window had can be lost; repeats say nothing new.
+TEST_F(AppRun, FocusNoticesFollowAFocusTheWindowHad) {
+    app.options().frames = 8;
+    onFrame([](int n) {
+        switch (n) {
+            case 2: pushWindow(SDL_WINDOWEVENT_FOCUS_LOST); break;
+            case 3: pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+            case 4: pushWindow(SDL_WINDOWEVENT_FOCUS_LOST); break;
+            case 5: pushWindow(SDL_WINDOWEVENT_FOCUS_LOST); break;
+            case 6: pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+            default: break;
+        }
+    });
+    EXPECT_EQ(app.Run(scene), 0);
+    EXPECT_EQ(focus, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(pauses.empty()) << "a focus change is no trip to the background";
 }
 
 TEST_F(AppRun, WithoutRunInBackgroundNothingRunsWhileAwayAndTheTimeAwayIsNotAFrame) {

@@ -1,10 +1,11 @@
 // The real `tintway` binary in a window on a private X server (Xvfb): it opens its start-up scene
 // in a window titled "Tintway", draws, takes a click and the back key, survives, goes to the
-// background and back, and closes with 0.
+// background and back, and closes with 0; losing its X server, it writes what its store holds.
 // Skipped where Xvfb cannot start.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -297,6 +298,46 @@ TEST_F(TintwayWindow, F11GoesFullscreenAndTheNextStartRemembers) {
     app->Signal(SIGTERM);
     ASSERT_EQ(app->Wait(15s), 0);
     EXPECT_NE(logText().find(", fullscreen"), std::string::npos) << logText();
+}
+
+}  // namespace
+
+namespace {
+
+// The X server goes away under a running game whose store holds values it could not write yet
+// (another process held the file's lock when they were made): they reach the file before the
+// game ends, with status 1.
+TEST(TintwayDisplayLost, WritesWhatTheStoreHoldsBeforeEnding) {
+    auto display = std::make_unique<twtest::VirtualDisplay>("720x1280x24");
+    if (!display->ok()) GTEST_SKIP() << "no virtual X display: " << display->why();
+    twtest::TempDir dir;
+    const std::string prefs = dir / "prefs.sqlite";
+    engine::PreferenceStore::Open(prefs).reset();  // a sound, empty store
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    twtest::Process game({binary(), "--prefs", prefs, "--log", dir / "tintway.log", "--seed", "3"},
+                         {{"DISPLAY=" + display->display(), "SDL_VIDEODRIVER=x11",
+                           std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                          dir / "out", dir / "err", {}});
+    auto logged = [&](const char* what) { return twtest::ReadFile(dir / "tintway.log").find(what) != std::string::npos; };
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (game.Running() && !(logged("holding changes in memory") && logged("first frame presented")) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(logged("holding changes in memory")) << twtest::ReadFile(dir / "tintway.log");
+    ASSERT_TRUE(logged("first frame presented"));
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+
+    display.reset();
+    EXPECT_EQ(game.Wait(20s), std::optional<int>(1));
+    EXPECT_TRUE(logged("the connection to the display was lost"));
+    auto store = engine::PreferenceStore::Open(prefs);
+    EXPECT_EQ(store->GetInt("hw_gamelevel"), 1) << "the new profile was written";
+    EXPECT_EQ(store->GetInt("hw_levelHP"), 5);
 }
 
 }  // namespace

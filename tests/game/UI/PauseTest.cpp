@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,43 @@ TEST_F(PauseTest, OverALevelOrOverTheHomePage) {
     EXPECT_EQ(map->LevObj.get(), board);
     EXPECT_TRUE(map->bPlay && map->bStart);
     EXPECT_EQ(cfg->GamelevelHP, 5);
+}
+
+// Turning away from the window pauses a level under way, as the pause key would; a focus gained,
+// a level not started yet, or another screen over the level leaves things as they are.
+TEST_F(PauseTest, LeavingTheWindowPausesALevelUnderWay) {
+    Start();
+    struct Case {
+        const char* name;
+        bool moved;
+        std::function<void(Scene&)> leave;
+        bool overlay;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"focus lost", true, [](Scene& s) { s.SendApplicationFocus(false); }, false, true},
+        {"minimised or hidden", true, [](Scene& s) { s.SendApplicationPause(true); }, false, true},
+        {"focus gained", true, [](Scene& s) { s.SendApplicationFocus(true); }, false, false},
+        {"before the first move", false, [](Scene& s) { s.SendApplicationFocus(false); }, false, false},
+        {"under the store", true, [](Scene& s) { s.SendApplicationFocus(false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(2);
+        if (c.moved) FirstMove();
+        if (c.overlay) {
+            GameBuySystem::Instance().mBuyType = BuyType::ChuiZi;
+            GameBuySystem::Instance().ShowView();
+        }
+        c.leave(*scene);
+        Frames(1);
+        EXPECT_EQ(GamePauseSystem::Instance().IsOpen(), c.paused);
+        GamePauseSystem::Instance().CloseView();
+        GameBuySystem::Instance().CloseView();
+        map->DestroyMap();
+        GameLevelSystem::Instance().CloseView();
+        Frames(1);
+    }
 }
 
 TEST_F(PauseTest, HomeCostsALifeOnlyOnceTheFirstMoveIsMade) {
