@@ -122,7 +122,6 @@ void frame(void*) {
 
 int RunBrowserLoop(Scene& scene, const AppOptions& options, std::function<void(Scene&)> hook,
                    std::function<bool()> quitRequested) {
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error("cannot start SDL video: {}", SDL_GetError());
         return 1;
