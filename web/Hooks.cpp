@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,13 +17,15 @@ namespace {
 // The game's scene: the one the page's main made, alive until the page goes.
 engine::Scene* gameScene() { return engine::Scene::Current(); }
 
-const char* answer(const nlohmann::json& j) {
+const char* answer(std::string json) {
     static std::string text;  // read by the page before the next call
-    text = j.dump();
+    text = std::move(json);
     return text.c_str();
 }
 
-nlohmann::json point(engine::Vec2 p) { return {{"x", p.x}, {"y", p.y}}; }
+const char* answer(engine::Vec2 p) { return answer(nlohmann::json{{"x", p.x}, {"y", p.y}}.dump()); }
+
+const char* none() { return answer("null"); }
 
 }  // namespace
 
@@ -30,26 +33,24 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* tintway_dump() {
     engine::Scene* scene = gameScene();
-    static std::string text;
-    text = scene ? DumpGameState(*scene, true) : "null";
-    return text.c_str();
+    return scene ? answer(DumpGameState(*scene, true)) : none();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tintway_where(const char* name) {
     engine::Scene* scene = gameScene();
     engine::Vec2 centre{};
-    if (!scene || !name || !UiElementCentre(*scene, name, centre)) return answer(nullptr);
-    return answer(point(centre));
+    if (!scene || !name || !UiElementCentre(*scene, name, centre)) return none();
+    return answer(centre);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tintway_board_point(float x, float y) {
     engine::Scene* scene = gameScene();
-    if (!scene) return answer(nullptr);
+    if (!scene) return none();
     engine::Scene::Use use(*scene);
     const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return answer(nullptr);
+    if (!camera) return none();
     const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
-    return answer(point({s.x, s.y}));
+    return answer(engine::Vec2{s.x, s.y});
 }
 
 }  // extern "C"

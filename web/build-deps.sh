@@ -12,7 +12,10 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work/src" "$prefix/include"
 cd "$work/src"
 # Source packages need a deb-src entry of the running suite (scripts/install-deps --web writes it).
-apt-get source --download-only -qq libsdl2 libsdl2-image libsdl2-ttf freetype box2d sqlite3 2>/dev/null
+if ! apt-get source --download-only -qq libsdl2 libsdl2-image libsdl2-ttf freetype box2d sqlite3; then
+  echo "web/build-deps.sh: the source packages could not be fetched (scripts/install-deps --web adds the deb-src entry)" >&2
+  exit 1
+fi
 for f in libsdl2_*.orig.tar.* libsdl2-image_*.orig.tar.* libsdl2-ttf_*.orig.tar.* \
          freetype_*+dfsg.orig.tar.* box2d_*.orig.tar.* sqlite3_*[0-9].orig.tar.*; do
   tar xf "$f"
