@@ -70,6 +70,7 @@ serve-web: web
 # The test plays the solver's win of level 1, so it builds the desktop level tool too.
 web-test: web configure
 	cmake --build $(BUILD) -j $(JOBS) --target tintway-levels
+	test -d web/test/node_modules/playwright-core || (cd web/test && npm ci --no-audit --no-fund)
 	cd web/test && TINTWAY_LEVELS=$(abspath $(BUILD))/tintway-levels node site.test.mjs $(abspath build-web/site)
 
 clean:
