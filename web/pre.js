@@ -41,18 +41,53 @@ Module.preRun.push(function () {
   addEventListener('pagehide', function () { Module.appPersist(); });
 })();
 
-// The loading bar: the data file's progress, then gone at the game's first frame.
+// The loading bar: the bytes of the code and of the data file that have arrived, then gone at the
+// game's first frame.
 (function () {
   var box = document.getElementById('loading');
   if (!box) return;
   var fill = box.querySelector('.fill');
+  var parts = { code: [0, 0], data: [0, 0] };  // bytes arrived, bytes in all
+  function show() {
+    var got = parts.code[0] + parts.data[0], all = parts.code[1] + parts.data[1];
+    if (!all) return;
+    var percent = Math.min(100, Math.round(100 * got / all));
+    fill.style.width = percent + '%';
+    box.setAttribute('aria-valuenow', String(percent));
+  }
+  // The data file's progress comes as a status text: "Downloading data... (12/345)".
   Module.setStatus = function (text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
     if (m) {
-      var percent = Math.round(100 * Number(m[1]) / Number(m[2]));
-      fill.style.width = percent + '%';
-      box.setAttribute('aria-valuenow', String(percent));
+      parts.data = [Number(m[1]), Number(m[2])];
+      show();
     }
+  };
+  // The code is compiled while it streams in; its bytes are counted on the way.
+  Module.instantiateWasm = function (imports, receive) {
+    fetch('tintway.wasm', { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('tintway.wasm: HTTP ' + response.status);
+      parts.code[1] = Number(response.headers.get('Content-Length')) || 0;
+      var reader = response.body.getReader();
+      var counted = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (r) {
+            if (r.done) return controller.close();
+            parts.code[0] += r.value.byteLength;
+            show();
+            controller.enqueue(r.value);
+          });
+        },
+      });
+      return WebAssembly.instantiateStreaming(
+        new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }).catch(function (e) {
+      console.error('tintway: the game could not be loaded', e);
+      Module.onAbort();
+    });
+    return {};  // the exports arrive through receive()
   };
   Module.appFirstFrame = function () { box.remove(); };
   Module.onAbort = function () {
