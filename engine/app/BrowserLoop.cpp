@@ -137,6 +137,9 @@ int RunBrowserLoop(Scene& scene, const AppOptions& options, std::function<void(S
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer, &info);
+    // Making the window hides and shows it; that is no trip to the background for the game.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     gRun = new BrowserRun;
     BrowserRun& r = *gRun;
     r.scene = &scene;
