@@ -9,6 +9,7 @@ find_program(TW_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(TW_FC_MATCH fc-match REQUIRED)
 set(fonts ${CMAKE_BINARY_DIR}/fonts)
 set(font_outputs)
+file(GLOB_RECURSE game_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h)
 foreach(weight regular bold)
   set(pattern "Noto Sans CJK SC:lang=zh-cn")
   if(weight STREQUAL "bold")
@@ -19,7 +20,6 @@ foreach(weight regular bold)
   if(NOT rc EQUAL 0 OR NOT font_${weight} MATCHES "CJK")
     message(FATAL_ERROR "no Noto Sans CJK SC ${weight} found (scripts/install-deps installs fonts-noto-cjk)")
   endif()
-  file(GLOB_RECURSE game_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h)
   add_custom_command(OUTPUT ${fonts}/${weight}.otf
     COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
     COMMAND ${TW_SYSTEM_PYTHON} ${web}/subset_font.py "${font_${weight}}" ${fonts}/${weight}.otf ${CMAKE_SOURCE_DIR}/game
@@ -43,7 +43,7 @@ target_link_options(tintway_web PRIVATE
   # The data file is packed with LZ4 and unpacked in memory as files are opened.
   -sLZ4=1
   "-sEXPORTED_FUNCTIONS=['_main','_free']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','ENV','FS','IDBFS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','ENV','FS','IDBFS','addRunDependency','removeRunDependency']"
   # SHELL: keeps each flag with its value (CMake folds repeated options together).
   "SHELL:--pre-js ${web}/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${fonts}@/fonts")
