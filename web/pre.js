@@ -48,8 +48,11 @@ Module.preRun.push(function () {
   if (!box) return;
   var fill = box.querySelector('.fill');
   var parts = { code: [0, 0], data: [0, 0] };  // bytes arrived, bytes in all
+  // A part whose size is unknown (no Content-Length) counts for nothing; one served compressed
+  // arrives as more bytes than its length says, and is full at its length.
   function show() {
-    var got = parts.code[0] + parts.data[0], all = parts.code[1] + parts.data[1];
+    var got = Math.min(parts.code[0], parts.code[1]) + Math.min(parts.data[0], parts.data[1]);
+    var all = parts.code[1] + parts.data[1];
     if (!all) return;
     var percent = Math.min(100, Math.round(100 * got / all));
     fill.style.width = percent + '%';
