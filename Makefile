@@ -14,7 +14,7 @@ ifeq ($(WERROR),1)
 CMAKE_FLAGS += -DTW_WERROR=ON
 endif
 
-.PHONY: all configure build run test bench fuzz fuzz-smoke clean
+.PHONY: all configure build run test bench fuzz fuzz-smoke web serve-web web-test clean
 
 all: build
 
@@ -52,5 +52,26 @@ fuzz:
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=20
 
+# The browser build (scripts/install-deps --web first): the C libraries are built once for
+# WebAssembly into a cache folder named after their build script, then the site into
+# build-web/site/. `make serve-web` serves it on PORT; `make web-test` plays it in headless Chromium.
+WEB_DEPS ?= $(HOME)/.cache/tintway/web-deps-$(shell sha1sum web/build-deps.sh | cut -c1-12)
+PORT ?= 8080
+$(WEB_DEPS)/stamp:
+	bash web/build-deps.sh $(WEB_DEPS) $(JOBS)
+
+web: $(WEB_DEPS)/stamp
+	emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTW_WEB_DEPS=$(WEB_DEPS) $(if $(filter 1,$(WERROR)),-DTW_WERROR=ON)
+	cmake --build build-web -j $(JOBS) --target site
+
+serve-web: web
+	python3 -m http.server $(PORT) --bind 0.0.0.0 --directory build-web/site
+
+# The test plays the solver's win of level 1, so it builds the desktop level tool too.
+web-test: web configure
+	cmake --build $(BUILD) -j $(JOBS) --target tintway-levels
+	test -d web/test/node_modules/playwright-core || (cd web/test && npm ci --no-audit --no-fund)
+	cd web/test && TINTWAY_LEVELS=$(abspath $(BUILD))/tintway-levels node site.test.mjs $(abspath build-web/site)
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

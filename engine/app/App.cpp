@@ -14,6 +14,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/app/BrowserLoop.h"
 #include "engine/app/NativeWindow.h"
 #include "engine/app/WindowWatch.h"
 #include "engine/audio/Audio.h"
@@ -274,6 +275,12 @@ int App::Run(Scene& scene) {
     Init();
     Scene::Use use(scene);  // events and input between frames reach this scene too
     Random::InitState(impl_->seed);  // the generator is the scene's own
+#ifdef __EMSCRIPTEN__
+    if (!impl_->opt.headless)
+        return detail::RunBrowserLoop(scene, impl_->opt, impl_->hook, [this] {
+            return impl_->quitRequested || Application::quitRequested;
+        });
+#endif
     return impl_->opt.headless ? RunHeadless(scene) : RunWindowed(scene);
 }
 

@@ -22,8 +22,6 @@ using namespace engine;
 
 namespace {
 
-float trunc(float v) { return std::trunc(v); }
-
 bool contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
 
 int storedLevel() {
@@ -152,14 +150,14 @@ void LevelsEntity::CreateWall(std::vector<CWallData>& wallDatas) {
         Object* piece = Instantiate(path, &group->transform());
         const float x = w.point.X().value_or(0), y = w.point.Y().value_or(0), z = w.point.Z().value_or(0);
         Vec3 pos{x, y, z};
-        if (contains(name, "wall-down") || contains(name, "door-down")) pos = {x, trunc(y) - 0.82f, z};
-        else if (contains(name, "wall-left") || contains(name, "door-left")) pos = {trunc(x) - 0.82f, y, z};
-        else if (contains(name, "wall-right") || contains(name, "door-right")) pos = {trunc(x) + 0.82f, y, z};
-        else if (contains(name, "wall-up") || contains(name, "door-up")) pos = {x, trunc(y) + 0.82f, z};
-        if (contains(name, "wall-leftDown")) pos = {trunc(x) - 0.83f, trunc(y) - 0.83f, z};
-        else if (contains(name, "wall-leftUp")) pos = {trunc(x) - 0.83f, trunc(y) + 0.83f, z};
-        else if (contains(name, "wall-RightDown")) pos = {trunc(x) + 0.83f, trunc(y) - 0.83f, z};
-        else if (contains(name, "wall-RightUp")) pos = {trunc(x) + 0.83f, trunc(y) + 0.83f, z};
+        if (contains(name, "wall-down") || contains(name, "door-down")) pos = {x, std::trunc(y) - 0.82f, z};
+        else if (contains(name, "wall-left") || contains(name, "door-left")) pos = {std::trunc(x) - 0.82f, y, z};
+        else if (contains(name, "wall-right") || contains(name, "door-right")) pos = {std::trunc(x) + 0.82f, y, z};
+        else if (contains(name, "wall-up") || contains(name, "door-up")) pos = {x, std::trunc(y) + 0.82f, z};
+        if (contains(name, "wall-leftDown")) pos = {std::trunc(x) - 0.83f, std::trunc(y) - 0.83f, z};
+        else if (contains(name, "wall-leftUp")) pos = {std::trunc(x) - 0.83f, std::trunc(y) + 0.83f, z};
+        else if (contains(name, "wall-RightDown")) pos = {std::trunc(x) + 0.83f, std::trunc(y) - 0.83f, z};
+        else if (contains(name, "wall-RightUp")) pos = {std::trunc(x) + 0.83f, std::trunc(y) + 0.83f, z};
         piece->transform().setLocalPosition(pos);
         if (auto* we = piece->GetComponent<WallEntity>()) we->InitWall(&w);
         if (int side = static_cast<int>(DoorSideOfType(w.WallType))) cDoorObject[side].emplace_back(piece);
@@ -177,7 +175,7 @@ void LevelsEntity::CreaterWalk(std::vector<CWalkData>& walkDatas) {
             continue;
         }
         Object* tile = Instantiate(path, &group->transform());
-        tile->transform().setLocalPosition({g.Point.X().value_or(0), trunc(g.Point.Y().value_or(0)), 0.01f});
+        tile->transform().setLocalPosition({g.Point.X().value_or(0), std::trunc(g.Point.Y().value_or(0)), 0.01f});
         if (auto* we = tile->GetComponent<WalkEntity>()) we->InitWalk(g.walkID);
         cWalkObject.emplace_back(tile);
     }
