@@ -321,4 +321,20 @@ TEST_F(Shell, TheClockTurnsRedAndBeatsUnderTenSeconds) {
     EXPECT_FLOAT_EQ(counter->localScale().x, 1);
 }
 
+TEST_F(Shell, AWinUnderAnOpenRevivalClosesItAndStandsAsTheWin) {
+    Start();
+    cfg->GamelevelGold = 1000;
+    Play(5);
+    ShapeEntity* last = LeaveOneBlock();
+    GameReviveSystem::Instance().showType = 1;  // the time ran out as the last block left
+    GameReviveSystem::Instance().ShowView();
+    Destroy(&last->gameObject());
+    board()->DestroyShape(&last->gameObject());
+    Seconds(1);
+    EXPECT_FALSE(GameReviveSystem::Instance().IsOpen());
+    EXPECT_TRUE(GameOverSystem::Instance().IsOpen());
+    EXPECT_EQ(map->gameRunState, GameRunState::Win);
+    EXPECT_EQ(static_cast<int>(cfg->GamelevelGold), 1000) << "no revival paid";
+}
+
 }  // namespace
