@@ -107,7 +107,8 @@ const std::array<Color, 15>& Shape::wallColors() {
         t[5] = Color::FromBytes(227, 138, 188);
         t[6] = Color::FromBytes(209, 138, 72);
         t[7] = Color::FromBytes(57, 97, 245);
-        t[8] = t[9] = Color::FromBytes(44, 141, 64);
+        t[8] = Color::FromBytes(44, 141, 64);
+        t[9] = Color::FromBytes(134, 142, 30);
         t[10] = t[11] = t[12] = t[13] = Color::FromBytes(24, 217, 178);
         t[14] = Color::FromBytes(191, 201, 184);
         return t;

@@ -86,13 +86,12 @@ void BuildGameScene(Scene& scene) {
     mgr->uiLoginPanel = BuildGameLoginPanel(c);
     mgr->uiSplashPanel = BuildGameSplashpanel(c);
 
-    Object* toast = UIStyle::Element(c, "uErrorlog", {900, 128}, {0.5f, 0.5f});
-    auto* bar = toast->AddComponent<Image>();
-    bar->sprite = UIStyle::UISprite("bar");
-    bar->color = UIStyle::kNavy;
-    bar->raycastTarget = false;
+    // The notice is a small panel of the style's own, ink on its light face.
+    Object* toast = UIStyle::Panel(c, "uErrorlog", {900, 140});
+    if (auto* face = toast->GetComponent<Image>()) face->raycastTarget = false;
     mgr->uErrorlog = toast;
-    mgr->txtErrorlog = UIStyle::Label(toast->transform(), "txtErrorlog", "", UIStyle::TextRole::Body, UIStyle::kOnDark);
+    mgr->txtErrorlog = UIStyle::Label(toast->transform(), "txtErrorlog", "", UIStyle::TextRole::Body, UIStyle::kInk,
+                                      engine::TextAnchor::MiddleCenter, {900 - 2 * UIStyle::kPanelPadding, 120});
     GameAudio::Start();
 }
 

@@ -205,7 +205,7 @@ const std::map<std::string, LanguageTxt>& GameLevelConfigQuib::language() {
         {"lvhairdryer", {"吹风机", "Hairdryer"}},
         {"lvclock", {"时钟", "Clock"}},
         {"lvhammertip", {"点方块：敲掉它的一层冰、锁或绳子，或把它砸碎", "Tap a block: it loses one ice, lock or rope, or shatters"}},
-        {"lvhairdryertip", {"点方块：同色方块各去一层冰、锁或绳子，或被吹走", "Tap a block: each block of its colour loses one ice, lock or rope, or flies off"}},
+        {"lvhairdryertip", {"点方块：同色方块各去一层冰、锁或绳，或被吹走", "Tap a block: each block of its colour loses one ice, lock or rope, or flies off"}},
 
         // ---- result, revival, life cost ----
         {"jieguoguoguan", {"恭喜过关", "LEVEL CLEAR!"}},

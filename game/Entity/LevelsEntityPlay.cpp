@@ -185,8 +185,10 @@ void LevelsEntity::ChackChildShape() {
         map->bStart = false;
         map->gameRunState = GameRunState::Win;
     }
-    // A pause opened while the last booster was striking gives way to the win.
+    // A level is won or timed out, never both: a pause opened while the last booster was striking,
+    // or a revival opened while the last block was on its way out, gives way to the win.
     if (GamePauseSystem::Instance().IsOpen()) GamePauseSystem::Instance().CloseView();
+    if (GameReviveSystem::Instance().IsOpen()) GameReviveSystem::Instance().CloseView();
     if (!chackWin) {
         chackWin = true;
         GameAudio::Play("win");

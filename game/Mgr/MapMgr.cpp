@@ -18,7 +18,7 @@ const std::map<int, Color>& MapMgr::DefaultWallColors() {
     static const std::map<int, Color> table{
         {1, Color::FromBytes(32, 138, 212)},  {2, Color::FromBytes(148, 94, 191)}, {3, Color::FromBytes(121, 216, 71)},
         {4, Color::FromBytes(235, 219, 80)},  {5, Color::FromBytes(227, 138, 188)}, {6, Color::FromBytes(209, 138, 72)},
-        {7, Color::FromBytes(57, 97, 245)},   {8, Color::FromBytes(44, 141, 64)},   {9, Color::FromBytes(44, 141, 64)},
+        {7, Color::FromBytes(57, 97, 245)},   {8, Color::FromBytes(44, 141, 64)},   {9, Color::FromBytes(134, 142, 30)},
         {10, Color::FromBytes(24, 217, 178)}, {11, Color::FromBytes(191, 201, 184)},
     };
     return table;

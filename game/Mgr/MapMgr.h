@@ -12,7 +12,7 @@
 
 class MapMgr : public Singleton<MapMgr> {
 public:
-    // Tints by colour number (scissors and ropes); 8 and 9 are the same green.
+    // Tints by colour number (scissors and ropes); 9 is an olive, set apart from green 8.
     std::map<int, engine::Color> wallColors{DefaultWallColors()};
     engine::Ref<engine::Object> LevObj;
     bool bStart = false;

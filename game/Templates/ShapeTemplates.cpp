@@ -41,6 +41,8 @@ constexpr float kRopeThickness = 0.16f;
 // markers keep out of it (the art's symbols are 55 px of a 100 px cell, with their rim).
 constexpr float kSymbolHalf = 0.31f;
 constexpr float kArtInset = 0.04f;  // the block's face stops this short of the cell edge
+// The widest marker on a block: on a quarter of a cell (0.25 from its centre) it stays on the face.
+constexpr float kBadgeSize = 0.42f;
 
 // Draw orders: blocks 10 (overlays 11-14), cover shapes 20 (overlays 21-22).
 struct Orders {
@@ -155,37 +157,41 @@ std::array<RopeBand, kRopeParts> RopeBands(const std::vector<Vec2Int>& cells, in
     return bands;
 }
 
-// Markers stand on cell corners: there each is as far as it can be from the symbols of the cells
-// around it. Corners inside the block come first (fewest overhang), then those on its edge and the
-// outer corners; nearer the block's middle first, then higher, then further right.
+// Markers stand inside the block, never on its edge, where they would spill over the walls and
+// the blocks around it. The best spots lie between cells: a corner the block holds on all four
+// sides, then the middle of a seam between two of its cells; then the quarters of its cells
+// (a 1 x 1 block has only those). Nearer the block's middle first, then higher, then further
+// right. A spot that a marker on an earlier one would overlap is left out.
 std::vector<Vec2> BadgeSpots(const std::vector<Vec2Int>& cells, Vec2 centre) {
     auto has = [&](int x, int y) {
         return std::any_of(cells.begin(), cells.end(), [&](Vec2Int c) { return c.x == x && c.y == y; });
     };
     struct Spot {
         Vec2 p;
-        int inside;
+        int rank;  // 0 an inner corner, 1 a seam, 2 a quarter of a cell
     };
     std::vector<Spot> spots;
-    for (Vec2Int c : cells)
-        for (int dx : {0, 1})
-            for (int dy : {0, 1}) {
-                // the corner between cells (x0, y0) .. (x0 + 1, y0 + 1)
-                const int x0 = c.x - 1 + dx, y0 = c.y - 1 + dy;
-                const Vec2 p{x0 + 0.5f, y0 + 0.5f};
-                if (std::any_of(spots.begin(), spots.end(), [&](const Spot& s) { return s.p == p; })) continue;
-                const int n = has(x0, y0) + has(x0 + 1, y0) + has(x0, y0 + 1) + has(x0 + 1, y0 + 1);
-                spots.push_back({p, n});
-            }
+    for (Vec2Int c : cells) {
+        if (has(c.x + 1, c.y) && has(c.x, c.y + 1) && has(c.x + 1, c.y + 1)) spots.push_back({{c.x + 0.5f, c.y + 0.5f}, 0});
+        if (has(c.x + 1, c.y)) spots.push_back({{c.x + 0.5f, static_cast<float>(c.y)}, 1});
+        if (has(c.x, c.y + 1)) spots.push_back({{static_cast<float>(c.x), c.y + 0.5f}, 1});
+        for (Vec2 q : {Vec2{0.25f, 0.25f}, Vec2{-0.25f, 0.25f}, Vec2{0.25f, -0.25f}, Vec2{-0.25f, -0.25f}})
+            spots.push_back({{c.x + q.x, c.y + q.y}, 2});
+    }
     std::stable_sort(spots.begin(), spots.end(), [&](const Spot& a, const Spot& b) {
-        if (a.inside != b.inside) return a.inside > b.inside;
+        if (a.rank != b.rank) return a.rank < b.rank;
         const float da = (a.p - centre).sqrMagnitude(), db = (b.p - centre).sqrMagnitude();
         if (std::fabs(da - db) > 1e-4f) return da < db;
         if (a.p.y != b.p.y) return a.p.y > b.p.y;
         return a.p.x > b.p.x;
     });
     std::vector<Vec2> out;
-    for (const Spot& s : spots) out.push_back(s.p);
+    for (const Spot& s : spots) {
+        const bool clear = std::none_of(out.begin(), out.end(), [&](Vec2 o) {
+            return std::max(std::fabs(o.x - s.p.x), std::fabs(o.y - s.p.y)) < kBadgeSize;
+        });
+        if (clear) out.push_back(s.p);
+    }
     return out;
 }
 
@@ -265,8 +271,10 @@ void Build(Object& root, ShapeLayout& L) {
 
     Object* freeze = Child(root, "uFreeze");
     Picture(*Child(*freeze, "ice", At(L.artCentre)), L.ice, z.mid, L.artSize);
+    // The count on a badge of its own, legible on the pale ice.
     se->uFreezeCount = Child(*freeze, "uFreezeCount", spot);
-    Label(*se->uFreezeCount, z.label, 0.4f);
+    Picture(*Child(*se->uFreezeCount, "plate"), S.plate, z.badge, Vec2{kBadgeSize, kBadgeSize});
+    Label(*se->uFreezeCount, z.label, 0.24f);
     freeze->SetActive(false);
     se->uFreeze = freeze;
 
@@ -281,31 +289,30 @@ void Build(Object& root, ShapeLayout& L) {
     se->uRopeRoot = ropes;
 
     se->uStarsign = Child(root, "uStarsign", spot);
-    Picture(*se->uStarsign, S.star, z.badge, Vec2{0.46f, 0.46f});
+    Picture(*se->uStarsign, S.star, z.badge, Vec2{kBadgeSize, kBadgeSize});
     se->uStarsign->SetActive(false);
 
     Object* lock = Child(root, "uLockRoot", spot);
-    // Markers are about half a cell: on a cell corner they stay clear of the symbols around it.
-    Picture(*Child(*lock, "lock"), S.lock, z.badge, Vec2{0.54f, 0.54f});
-    se->uLockCount = Child(*lock, "uLockCount", {0, -0.08f, 0});
-    Label(*se->uLockCount, z.label, 0.24f);
+    Picture(*Child(*lock, "lock"), S.lock, z.badge, Vec2{kBadgeSize, kBadgeSize});
+    se->uLockCount = Child(*lock, "uLockCount", {0, -0.06f, 0});
+    Label(*se->uLockCount, z.label, 0.2f);
     lock->SetActive(false);
     se->uLockRoot = lock;
 
     se->uKey = Child(root, "uKey", spot);
-    Picture(*Child(*se->uKey, "plate"), S.plate, z.mid, Vec2{0.5f, 0.5f});
-    Picture(*se->uKey, S.key, z.badge, Vec2{0.46f, 0.46f});
+    Picture(*Child(*se->uKey, "plate"), S.plate, z.mid, Vec2{kBadgeSize, kBadgeSize});
+    Picture(*se->uKey, S.key, z.badge, Vec2{0.38f, 0.38f});
     se->uKey->SetActive(false);
 
     se->uScissors = Child(root, "uScissors", spot);
-    Picture(*Child(*se->uScissors, "plate"), S.plate, z.mid, Vec2{0.5f, 0.5f});
-    Picture(*se->uScissors, S.scissors, z.badge, Vec2{0.46f, 0.46f});
+    Picture(*Child(*se->uScissors, "plate"), S.plate, z.mid, Vec2{kBadgeSize, kBadgeSize});
+    Picture(*se->uScissors, S.scissors, z.badge, Vec2{0.38f, 0.38f});
     se->uScissors->SetActive(false);
 
     Object* boom = Child(root, "uBoom", spot);
-    Picture(*Child(*boom, "bomb"), S.bomb, z.badge, Vec2{0.6f, 0.6f});
-    se->uBoomTime = Child(*boom, "uBoomTime", {-0.015f, -0.06f, 0});
-    Label(*se->uBoomTime, z.label, 0.24f);
+    Picture(*Child(*boom, "bomb"), S.bomb, z.badge, Vec2{kBadgeSize, kBadgeSize});
+    se->uBoomTime = Child(*boom, "uBoomTime", {-0.01f, -0.04f, 0});
+    Label(*se->uBoomTime, z.label, 0.18f);
     boom->SetActive(false);
     se->uBoom = boom;
 
@@ -313,7 +320,7 @@ void Build(Object& root, ShapeLayout& L) {
     se->childroot->SetActive(false);
     // Not under childroot: the icon stays when the carrier hides its nested child.
     se->childIcon = Child(root, "childIcon", spot);
-    Picture(*se->childIcon, nullptr, z.badge, Vec2{0.4f, 0.4f});
+    Picture(*se->childIcon, nullptr, z.badge, Vec2{0.38f, 0.38f});
 
     se->uAdhesionChild = Child(root, "uAdhesionChild");
     Object* links = Child(root, "uAdhesionRoot");

@@ -12,7 +12,7 @@ struct BlockShapeMapQuib;
 void RegisterShapeTemplates();
 
 // Where a block's parts go, worked out from its catalogue cells once per kind: the picture's box,
-// the arrows' cell, the markers' corners (off every colour symbol, best first) and the rope bands.
+// the arrows' cell, the markers' spots (inside the block, best first) and the rope bands.
 // The board's blocks and the level-layout blocks are dressed on the same spots.
 inline constexpr int kBlockRopeParts = 6;
 

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -159,6 +160,13 @@ TEST_F(AppMode, TheStartUpSceneOpensAndTheDumpShowsScreensNoticeAndProfile) {
     EXPECT_EQ(d["profile"]["gamelanguage"], 2);
     EXPECT_EQ(d["profile"]["ADGoldDay"], "2024-05-01");
     EXPECT_EQ(Screens(), (Names{"GameInitPanel", "GamePayPanel"}));
+    // The labels shown, panel by panel in drawing order: the home page's first, its start key's
+    // label among them; the gold page's own gold figure after them.
+    const json texts = d["texts"];
+    ASSERT_TRUE(texts.is_array());
+    const auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
+    EXPECT_LT(at("开始游戏"), at("(0/3)")) << texts.dump();
+    EXPECT_LT(at("(0/3)"), static_cast<long>(texts.size()));
     world->Seconds(1.1);
     EXPECT_TRUE(Dump()["toast"].is_null());
 }

@@ -27,15 +27,14 @@ from symbols import SYMBOL_OF, symbol  # noqa: E402
 ROOT = Path(__file__).resolve().parents[2]
 CELL = 100
 
-# The game's tint table; 12 and 13 are ours. Green 9 shares 8's tint in the game, its art is a
-# little bluer so the two read apart even before the symbol does.
+# The game's tint table; 12 and 13 are ours. Colour 9 is an olive rather than a second green:
+# beside green 8 the two must read apart at a glance, before the symbol does.
 GAME_COLOURS = {
     1: (32, 138, 212), 2: (148, 94, 191), 3: (121, 216, 71), 4: (235, 219, 80), 5: (227, 138, 188),
-    6: (209, 138, 72), 7: (57, 97, 245), 8: (44, 141, 64), 9: (44, 141, 64), 10: (24, 217, 178),
+    6: (209, 138, 72), 7: (57, 97, 245), 8: (44, 141, 64), 9: (134, 142, 30), 10: (24, 217, 178),
     11: (191, 201, 184), 12: (220, 52, 52), 13: (118, 70, 40),
 }
 ART_COLOURS = dict(GAME_COLOURS)
-ART_COLOURS[9] = (28, 124, 90)
 
 # Block cells
 INSET = 4        # gap to the cell edge, so neighbouring blocks show the grid between them
@@ -170,6 +169,10 @@ def make_blocks(w):
                 stone_texture(s, lay.grid, f"stone{sid}", base)
             else:
                 raised_body(s, lay.grid, base, shade(base, 0.68), tint(base, 0.3))
+            # A dark rim round the whole piece: two blocks of one colour side by side read as two.
+            s.path(outline(lay.grid, top=INSET + 1.5, right=INSET + 1.5, bottom=INSET + 1.5, left=INSET + 1.5,
+                           r=RADIUS - 1.5), fill="none", stroke=shade(base, 0.45), stroke_width=3,
+                   stroke_linejoin="round")
             for (i, j) in sorted(lay.grid):
                 draw_symbol(s, c, i * CELL + 50, j * CELL + FACE_CY, SYMBOL_SCALE, base)
             w.save(f"blocks/shape{sid}_c{c}.svg", s)

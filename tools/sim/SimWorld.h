@@ -67,7 +67,8 @@ public:
     void Back();
 
     // One line of JSON: time, run state, blocks and doors; in app mode also the open panels in
-    // drawing order ("screens"), the notice's text or null ("toast") and the profile ("profile":
+    // drawing order ("screens"), the strings their active labels show ("texts", in drawing
+    // order), the notice's text or null ("toast") and the profile ("profile":
     // every stored key, named without the "hw_" prefix).
     std::string Dump() const;
     bool Screenshot(const std::string& path);

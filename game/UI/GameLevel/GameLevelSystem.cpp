@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Ads/Ads.h"
@@ -131,6 +132,24 @@ void GameLevelPanel::InitLevelID() {
 void GameLevelPanel::InitLevelTime() {
     MapMgr* map = MapMgr::Instance();
     if (uiTime && map) uiTime->text = GameConfig::GetSecondsToTimeFormat(map->GameRunTime);
+    ShowLowTime(map && map->bStart && map->GameRunTime > 0 && map->GameRunTime < kLowTimeSeconds);
+}
+
+void GameLevelPanel::ShowLowTime(bool low) {
+    if (!uiTime) return;
+    uiTime->color = low ? UIStyle::kDanger : UIStyle::kOnDark;
+    if (low == lowTimeShown) return;
+    lowTimeShown = low;
+    // The whole clock counter beats while the last seconds run.
+    Transform* counter = uiTime->transform().parent();
+    if (!counter) return;
+    Tweens::Kill(&counter->gameObject());
+    counter->setLocalScale({1, 1, 1});
+    if (low)
+        Tweens::DOScale(*counter, 1.12f, 0.5f)
+            .SetEase(Ease::InOutQuad)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetTarget(&counter->gameObject());
 }
 
 void GameLevelPanel::InitLevelGole() {

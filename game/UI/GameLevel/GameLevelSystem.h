@@ -85,6 +85,9 @@ public:
     void ReflushBuyClock();
 
     bool clockShowing() const { return coroRunTime.running(); }
+    // Under this many seconds left the clock turns red and beats.
+    static constexpr int kLowTimeSeconds = 10;
+    bool lowTimeShowing() const { return lowTimeShown; }
 
 protected:
     bool wantsUpdate() const override { return false; }
@@ -93,6 +96,8 @@ private:
     engine::Routine RunTimeShow();
     // The header, or the hint of the picked booster in its place; sets the system's pick.
     void ShowPicked(UseItemType item);
+    void ShowLowTime(bool low);
+    bool lowTimeShown = false;
 };
 
 class GameLevelSystem : public SystemView<GameLevelSystem, false> {

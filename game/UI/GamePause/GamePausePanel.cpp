@@ -102,10 +102,18 @@ SwitchRow SwitchLine(Transform& rows, int i, const char* name, const char* icon,
 
 void GamePausePanel::LayOut(bool inLevel) {
     if (uPanel) uPanel->GetComponent<RectTransform>()->sizeDelta.y = inLevel ? kPauseHeight : kSettingsHeight;
+    if (uContinue) uContinue->transform().setLocalPosition({0, kFoot + S::kButtonHeight * 1.5f + kKeyGap, 0});
     const float top = inLevel ? kRowsTopPause : kRowsTopSettings;
     for (const Ref<Object>& block : {uSetting, uCost})
         if (block) block->GetComponent<RectTransform>()->setAnchoredPosition({0, -top - kRowsHeight / 2});
     LayOutKeys();
+}
+
+void GamePausePanel::LayOutLeaving() {
+    SetActive(btnHome, false);
+    SetActive(uNext, false);
+    if (uPanel) uPanel->GetComponent<RectTransform>()->sizeDelta.y = kPauseHeight - S::kButtonHeight - kKeyGap;
+    if (uContinue) uContinue->transform().setLocalPosition({0, kFoot + S::kButtonHeight / 2, 0});
 }
 
 void GamePausePanel::LayOutKeys() {

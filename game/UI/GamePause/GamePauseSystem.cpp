@@ -115,8 +115,7 @@ void GamePausePanel::OnBtnBackMain() {
         SetActive(uSetting, false);
         SetActive(uCost, true);
         // Its leave key is the way home now; continue stays as the way back.
-        SetActive(btnHome, false);
-        SetActive(uNext, false);
+        LayOutLeaving();
         if (uLevel)
             if (GameConfig* cfg = GameConfig::Instance())
                 uLevel->text = LevelLine(cfg->GameLevelID);

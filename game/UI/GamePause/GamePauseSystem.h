@@ -51,6 +51,9 @@ private:
     // the language in force.
     void LayOut(bool inLevel);
     void LayOutKeys();
+    // The leave confirmation: home and skip give way to its leave key, continue takes their row
+    // and the panel loses the row it no longer needs.
+    void LayOutLeaving();
 };
 
 class GamePauseSystem : public SystemView<GamePauseSystem, true> {

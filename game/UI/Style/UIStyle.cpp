@@ -241,7 +241,7 @@ CounterParts Counter(Transform& parent, std::string name, std::string_view icon,
     parts.icon->rectTransform()->setAnchoredPosition({kIconInCounter / 2, 0});
     const float addSize = addName.empty() ? 0 : kMinTouch;  // overhangs the bar's end
     const float left = kIconInCounter + kSpaceXS;
-    const float right = addName.empty() ? kSpaceM : addSize - kSpaceS;
+    const float right = addName.empty() ? kSpaceM : addSize;  // clear of the add key by its overhang
     parts.value = Label(root, "Text", std::move(value), TextRole::Number, kOnDark, TextAnchor::MiddleCenter,
                         {width - left - right, kCounterHeight});
     parts.value->rectTransform()->SetAnchor({0, 0.5f});

@@ -19,6 +19,9 @@
 #include "game/Mgr/MapMgr.h"
 #include "game/Shape/LevelConfigReader.h"
 #include "game/Templates/GameTemplates.h"
+#include "game/Templates/ShapeTemplates.h"
+#include "game/Config/GameLevelConfigQuib.h"
+#include "game/Base/GameEnums.h"
 #include "../GameTestEnv.h"
 
 using namespace engine;
@@ -221,3 +224,29 @@ TEST_F(BoardSceneTest, AsksForTheVibrationPermissionOnItsFirstFrame) {
 }
 
 }  // namespace
+
+// Every kind of block keeps its markers on its own face, apart from one another: enough spots
+// for the markers one block can carry (lock, key or scissors, bomb, star, ice count, nested child).
+TEST(BadgeSpots, LieInsideTheBlockAndNeverOverlap) {
+    constexpr float kHalf = 0.21f;  // half the widest marker
+    for (int id = kFirstBlockShape; id <= kLastShape; ++id) {
+        const BlockShapeMapQuib* entry = GameLevelConfigQuib::FindShape(id);
+        if (!entry || entry->lisPos.empty()) continue;
+        SCOPED_TRACE(id);
+        const ShapeArt art = ShapeArtOf(*entry);
+        auto onBlock = [&](float x, float y) {
+            for (engine::Vec2Int c : art.cells)
+                if (std::fabs(x - static_cast<float>(c.x)) <= 0.5f && std::fabs(y - static_cast<float>(c.y)) <= 0.5f)
+                    return true;
+            return false;
+        };
+        EXPECT_GE(art.badges.size(), 4u);
+        for (size_t i = 0; i < art.badges.size(); ++i) {
+            const engine::Vec2 p = art.badges[i];
+            for (float dx : {-kHalf, kHalf})
+                for (float dy : {-kHalf, kHalf}) EXPECT_TRUE(onBlock(p.x + dx, p.y + dy)) << p.x << ", " << p.y;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_GE(std::max(std::fabs(p.x - art.badges[j].x), std::fabs(p.y - art.badges[j].y)), 2 * kHalf);
+        }
+    }
+}

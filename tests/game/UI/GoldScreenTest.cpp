@@ -326,7 +326,7 @@ TEST_F(GoldScreenTest, Screenshots) {
             ASSERT_EQ(pay->windowLayout(), window);
             for (Text* t : pay->gameObject().GetComponentsInChildren<Text>()) {
                 EXPECT_GE(t->fontSize, UIStyle::kTypeMin) << t->text;
-                if (t->wrap || t->text.empty()) continue;
+                if (t->wrap || t->shrinkToFit || t->text.empty()) continue;  // a shrinking figure fits as drawn
                 const float w = UIStyle::TextWidth(t->text, t->fontSize, t->bold);
                 EXPECT_LE(w, t->rectTransform()->rect().width) << t->gameObject().name() << ": " << t->text;
             }

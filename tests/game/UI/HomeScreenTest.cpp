@@ -397,7 +397,7 @@ TEST_F(HomeScreenTest, PagesRenderInBothLanguages) {
 
             for (Text* t : panel->gameObject().GetComponentsInChildren<Text>()) {
                 EXPECT_GE(t->fontSize, UIStyle::kTypeMin) << t->text;
-                if (t->wrap || t->text.empty()) continue;
+                if (t->wrap || t->shrinkToFit || t->text.empty()) continue;  // a shrinking figure fits as drawn
                 const float w = UIStyle::TextWidth(t->text, t->fontSize, t->bold);
                 EXPECT_LE(w, t->rectTransform()->rect().width) << t->gameObject().name() << ": " << t->text;
             }

@@ -423,7 +423,7 @@ TEST_F(LevelScreenTest, Screenshots) {
             // Every one-line label fits its box, in both languages (at the reference size a canvas
             // unit is a pixel).
             for (Text* t : panel->gameObject().GetComponentsInChildren<Text>()) {
-                if (t->text.empty() || t->wrap) continue;
+                if (t->text.empty() || t->wrap || t->shrinkToFit) continue;  // a shrinking figure fits as drawn
                 Vec2 c[4];
                 t->rectTransform()->GetScreenCorners(c);
                 EXPECT_LE(UIStyle::TextWidth(t->text, t->fontSize, t->bold), c[2].x - c[0].x + 1)

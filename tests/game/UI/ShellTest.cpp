@@ -10,6 +10,7 @@
 #include "game/Entity/LevelsEntity.h"
 #include "game/Entity/ShapeEntity.h"
 #include "game/Mgr/GameConfig.h"
+#include "game/UI/Style/UIStyle.h"
 #include "tests/game/UI/ScreenTestEnv.h"
 
 using namespace engine;
@@ -298,6 +299,42 @@ TEST_F(Shell, TheLeaveConfirmationShowsOneWayHome) {
     GamePauseSystem::Instance().CloseView();
     GamePauseSystem::Instance().ShowView();
     EXPECT_TRUE(pause->btnHome->activeSelf()) << "the pause itself has its home key again";
+}
+
+TEST_F(Shell, TheClockTurnsRedAndBeatsUnderTenSeconds) {
+    Start();
+    Play(5);
+    map->GameRunTime = 11;
+    Seconds(1.05);
+    EXPECT_EQ(level->uiTime->color, UIStyle::kOnDark) << "10 s left";
+    Seconds(1);
+    EXPECT_EQ(level->uiTime->color, UIStyle::kDanger) << "9 s left";
+    Transform* counter = level->uiTime->transform().parent();
+    Seconds(0.3);
+    EXPECT_GT(counter->localScale().x, 1.02f) << "beating";
+    level->OnBtnAddClock();  // none owned: the store opens; time bought in another way
+    GameBuySystem::Instance().CloseView();
+    map->GameRunTime += 20;
+    Seconds(1.05);
+    EXPECT_EQ(level->uiTime->color, UIStyle::kOnDark);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(counter->localScale().x, 1);
+}
+
+TEST_F(Shell, AWinUnderAnOpenRevivalClosesItAndStandsAsTheWin) {
+    Start();
+    cfg->GamelevelGold = 1000;
+    Play(5);
+    ShapeEntity* last = LeaveOneBlock();
+    GameReviveSystem::Instance().showType = 1;  // the time ran out as the last block left
+    GameReviveSystem::Instance().ShowView();
+    Destroy(&last->gameObject());
+    board()->DestroyShape(&last->gameObject());
+    Seconds(1);
+    EXPECT_FALSE(GameReviveSystem::Instance().IsOpen());
+    EXPECT_TRUE(GameOverSystem::Instance().IsOpen());
+    EXPECT_EQ(map->gameRunState, GameRunState::Win);
+    EXPECT_EQ(static_cast<int>(cfg->GamelevelGold), 1000) << "no revival paid";
 }
 
 }  // namespace
