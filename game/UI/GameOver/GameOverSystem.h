@@ -1,7 +1,7 @@
 #pragma once
-// The result screen over the level screen. A win has advanced the level number by the time it
-// shows and pays its gold only when collected; a loss has taken its life by the time it shows and
-// offers a retry or the way home.
+// The result screen over the level screen. A win has advanced the level number and stored its
+// gold by the time it shows (collecting only shows the gold); a loss has taken its life by the
+// time it shows and offers a retry or the way home.
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/Base/SystemBase.h"

@@ -334,7 +334,8 @@ TEST_F(Shell, AWinUnderAnOpenRevivalClosesItAndStandsAsTheWin) {
     EXPECT_FALSE(GameReviveSystem::Instance().IsOpen());
     EXPECT_TRUE(GameOverSystem::Instance().IsOpen());
     EXPECT_EQ(map->gameRunState, GameRunState::Win);
-    EXPECT_EQ(static_cast<int>(cfg->GamelevelGold), 1000) << "no revival paid";
+    EXPECT_EQ(static_cast<int>(cfg->GamelevelGold), 1000 + GameOverPanel::kWinGold)
+        << "the win's gold, stored with the win, and no revival paid";
 }
 
 }  // namespace
