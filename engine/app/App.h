@@ -99,6 +99,7 @@ public:
 
 private:
     struct Impl;
+    struct WindowRun;  // one windowed run; its Frame() is one frame's work, for any loop to drive
     std::unique_ptr<Impl> impl_;
 };
 
