@@ -495,7 +495,8 @@ void PhysicsWorld::writeBackPoses() {
     const bool stillSynced = !syncDue();
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
-        if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        // A sleeping body has not moved since it fell asleep (whatever moves one wakes it).
+        if (!b || !b->IsEnabled() || !b->IsAwake() || b->GetType() == b2_staticBody) continue;
         Rigidbody2D::Pose pose = bodyPose(*b);
         if (pose == rb->lastBodyPose_) continue;
         Transform& t = rb->transform();
