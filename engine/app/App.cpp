@@ -97,11 +97,21 @@ double msSinceProcessStart() {
 }
 
 // The sound device for a windowed run, closed before SDL quits. Without one the run is silent.
+// Opened once the first frame is up (trying the sound drivers takes a while), the music meanwhile
+// made on a worker.
 struct AudioSession {
     AudioSession() { Audio::OpenDevice(); }
     ~AudioSession() { Audio::CloseDevice(); }
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
+};
+
+// While a window runs, music loops are made on a worker thread.
+struct MusicOnWorker {
+    MusicOnWorker() { Audio::SetMusicMadeInBackground(true); }
+    ~MusicOnWorker() { Audio::SetMusicMadeInBackground(false); }
+    MusicOnWorker(const MusicOnWorker&) = delete;
+    MusicOnWorker& operator=(const MusicOnWorker&) = delete;
 };
 
 // How long a window mode the window system has not carried out may last before it is given up.
@@ -318,7 +328,8 @@ struct App::WindowRun {
     App::Impl& I;
     Scene& scene;
     SdlSession sdlSession;
-    std::optional<AudioSession> audioSession;
+    MusicOnWorker musicOnWorker;
+    std::optional<AudioSession> audioSession;  // opened after the first present
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
     std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdlRenderer;
     std::unique_ptr<Renderer> renderer;
@@ -362,8 +373,6 @@ bool App::WindowRun::Open() {
                    SDL_GetError());
         return false;
     }
-    audioSession.emplace();
-
     fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(App::kFullscreenKey) != 0;
     // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the
     // hide and show that come with it must not reach the game as a trip to the background.
@@ -546,6 +555,7 @@ bool App::WindowRun::Frame() {
             presentedOnce = true;
             Log::Info("first frame presented {:.0f} ms after process start ({:.0f} ms after the program was loaded)",
                       msSinceProcessStart(), seconds(Clock::now() - gLoaded) * 1000.0);
+            audioSession.emplace();
         }
     }
     return !lastFrame;
