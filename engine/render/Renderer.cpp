@@ -53,13 +53,15 @@ struct Renderer::Impl {
     std::vector<detail::Copy> drawn;
     bool anyDrawn = false;
 
-    // The static layers: the background and the first `layerLen` copies of a frame, composed
-    // once into a texture of the output's size while the copies after them change (a pulse over a
-    // still page). Windowed frames only.
+    // The still layers: the background and the copies of a frame that stay as they were, composed
+    // once into a texture of the output's size while the others change (a pulse over a still
+    // page). Windowed frames only.
     SDL_Texture* layer = nullptr;
     int layerW = 0, layerH = 0;
     SDL_Color layerBg{};
     std::vector<detail::Copy> layerCopies;
+    std::vector<uint32_t> layerPick, restPick;  // this frame's copies in the layer, and the rest
+    std::vector<uint32_t> lastPick;             // the last frame's layerPick
     bool layerFailed = false;
 
     ~Impl() {
@@ -69,13 +71,14 @@ struct Renderer::Impl {
     void draw(bool useLayer);
     bool sameAsDrawn() const;
     bool layerMatches() const;
-    bool composeLayer(size_t count);
+    bool composeLayer();
+    void pickLayer();
     void dropLayer();
 };
 
 namespace {
-// Copies in a row that stayed the same before a layer is worth composing (a texture of the
-// output's size is drawn in their place).
+// Still copies enough for a layer to be worth composing (a texture of the output's size is drawn
+// in their place).
 constexpr size_t kMinLayerCopies = 12;
 
 bool same(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -198,9 +201,12 @@ bool Renderer::Impl::sameAsDrawn() const {
 }
 
 bool Renderer::Impl::layerMatches() const {
+    if (!layer || layerCopies.size() != layerPick.size() || layerW != w || layerH != h || !same(layerBg, background))
+        return false;
     const auto& c = painter->copies();
-    return layer && !layerCopies.empty() && layerW == w && layerH == h && same(layerBg, background) &&
-           c.size() >= layerCopies.size() && std::equal(layerCopies.begin(), layerCopies.end(), c.begin());
+    for (size_t i = 0; i < layerPick.size(); ++i)
+        if (!(c[layerPick[i]] == layerCopies[i])) return false;
+    return true;
 }
 
 void Renderer::Impl::dropLayer() {
@@ -209,7 +215,7 @@ void Renderer::Impl::dropLayer() {
     layerCopies.clear();
 }
 
-bool Renderer::Impl::composeLayer(size_t count) {
+bool Renderer::Impl::composeLayer() {
     if (!layer || layerW != w || layerH != h) {
         dropLayer();
         layer = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -231,36 +237,74 @@ bool Renderer::Impl::composeLayer(size_t count) {
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
     SDL_RenderClear(sdl);
-    painter->replay(0, count);
-    SDL_SetRenderTarget(sdl, nullptr);
     const auto& c = painter->copies();
-    layerCopies.assign(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(count));
+    layerCopies.clear();
+    for (uint32_t i : layerPick) {
+        painter->send(c[i]);
+        layerCopies.push_back(c[i]);
+    }
+    SDL_SetRenderTarget(sdl, nullptr);
     layerBg = background;
     return true;
 }
 
+// Splits this frame's copies into the still ones (the layer) and the rest. What changed since
+// the frame drawn last is the run between the longest common start and the longest common end;
+// a copy of the common end goes into the layer unless it overlaps what is drawn before it and
+// not in the layer (then it is drawn over that, as it was): the picture is the same.
+void Renderer::Impl::pickLayer() {
+    const auto& c = painter->copies();
+    layerPick.clear();
+    restPick.clear();
+    if (!anyDrawn || w != drawnW || h != drawnH || !same(background, drawn_bg)) {
+        for (uint32_t i = 0; i < c.size(); ++i) restPick.push_back(i);
+        return;
+    }
+    const size_t n = c.size(), N = drawn.size();
+    size_t start = 0;
+    while (start < n && start < N && c[start] == drawn[start]) ++start;
+    size_t end = 0;
+    while (end < n - start && end < N - start && c[n - 1 - end] == drawn[N - 1 - end]) ++end;
+    SDL_Rect changed{0, 0, 0, 0};
+    auto grow = [&changed](const SDL_Rect& r) {
+        if (SDL_RectEmpty(&changed)) changed = r;
+        else SDL_UnionRect(&changed, &r, &changed);
+    };
+    for (uint32_t i = 0; i < start; ++i) layerPick.push_back(i);
+    for (auto i = static_cast<uint32_t>(start); i < n - end; ++i) {
+        restPick.push_back(i);
+        grow(detail::Painter::bounds(c[i]));
+    }
+    for (auto i = static_cast<uint32_t>(n - end); i < n; ++i) {
+        const SDL_Rect r = detail::Painter::bounds(c[i]);
+        if (!SDL_RectEmpty(&changed) && SDL_HasIntersection(&r, &changed)) {
+            restPick.push_back(i);
+            grow(r);
+        } else {
+            layerPick.push_back(i);
+        }
+    }
+}
+
 void Renderer::Impl::draw(bool useLayer) {
     const auto& c = painter->copies();
-    size_t from = 0;
+    bool layered = false;
     if (useLayer && !layerFailed && !SDL_GetRenderTarget(sdl)) {
-        // The copies that stayed as they were in the frame drawn last: worth a layer when many,
-        // and worth a new one when many more than the layer holds.
-        size_t still = 0;
-        if (anyDrawn && w == drawnW && h == drawnH && same(background, drawn_bg))
-            while (still < c.size() && still < drawn.size() && c[still] == drawn[still]) ++still;
-        const bool matches = layerMatches();
-        const size_t held = matches ? layerCopies.size() : 0;
-        if (still >= held + kMinLayerCopies && composeLayer(still)) from = still;
-        else if (matches) from = held;
+        pickLayer();
+        // A new layer only for a split that held for two frames (not for one that moves on).
+        const bool steady = layerPick == lastPick;
+        lastPick = layerPick;
+        layered = layerPick.size() >= kMinLayerCopies && (layerMatches() || (steady && composeLayer()));
     }
-    if (from > 0) {
+    if (layered) {
         SDL_RenderCopy(sdl, layer, nullptr, nullptr);
+        for (uint32_t i : restPick) painter->send(c[i]);
     } else {
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
         SDL_RenderClear(sdl);
+        painter->replay(0, c.size());
     }
-    painter->replay(from, c.size());
     drawn = c;  // reuses its capacity
     drawn_bg = background;
     drawnW = w;

@@ -290,16 +290,27 @@ std::optional<SDL_Color> Painter::takeFlatBackground() {
 }
 
 void Painter::replay(size_t from, size_t to) const {
-    for (size_t i = from; i < to && i < copies_.size(); ++i) {
-        const Copy& c = copies_[i];
-        SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(c.texture, c.a);
-        SDL_SetTextureBlendMode(c.texture, c.blend);
-        if (c.turned)
-            SDL_RenderCopyExF(sdl_, c.texture, &c.src, &c.dstF, c.degrees, &c.center, static_cast<SDL_RendererFlip>(c.flip));
-        else
-            SDL_RenderCopy(sdl_, c.texture, &c.src, &c.dst);
-    }
+    for (size_t i = from; i < to && i < copies_.size(); ++i) send(copies_[i]);
+}
+
+void Painter::send(const Copy& c) const {
+    SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(c.texture, c.a);
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    if (c.turned)
+        SDL_RenderCopyExF(sdl_, c.texture, &c.src, &c.dstF, c.degrees, &c.center, static_cast<SDL_RendererFlip>(c.flip));
+    else
+        SDL_RenderCopy(sdl_, c.texture, &c.src, &c.dst);
+}
+
+SDL_Rect Painter::bounds(const Copy& c) {
+    if (!c.turned) return c.dst;
+    // Turned about `center`: every point lies within the rectangle's half-diagonal of it.
+    const float cx = c.dstF.x + c.center.x, cy = c.dstF.y + c.center.y;
+    const float r = std::hypot(std::max(c.center.x, c.dstF.w - c.center.x), std::max(c.center.y, c.dstF.h - c.center.y));
+    const int x0 = static_cast<int>(std::floor(cx - r)) - 1, y0 = static_cast<int>(std::floor(cy - r)) - 1;
+    const int x1 = static_cast<int>(std::ceil(cx + r)) + 1, y1 = static_cast<int>(std::ceil(cy + r)) + 1;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace engine::detail

@@ -234,8 +234,11 @@ public:
     // Drops the copies that the last opaque flat fill of the whole output hides, that fill included:
     // its colour, when there is one, is what the frame is to be cleared to instead.
     std::optional<SDL_Color> takeFlatBackground();
-    // Sends the recorded copies [from, to) to SDL.
+    // Sends the recorded copies [from, to) to SDL; `send` one of them.
     void replay(size_t from, size_t to) const;
+    void send(const Copy& c) const;
+    // The output pixels a copy can touch (a turned one: its whole bounding box).
+    static SDL_Rect bounds(const Copy& c);
 
     void dropTextures();
     size_t textureBytes() const { return sprites_.bytes() + turned_.bytes() + texts_.bytes() + tints_.bytes(); }

@@ -156,6 +156,7 @@ TEST_F(World, AFrameIsDrawnOnlyWhenItWouldLookDifferent) {
                {0.5f, 0.5f});
     SpriteRenderer* mover = square("mover", Color{1, 0.8f, 0}, {0, 0, 0}, {2, 2}, 1);
     square("above", Color{0, 0, 1}, {0.5f, 0.5f, 0}, {1, 1}, 2);
+    for (int i = 0; i < 4; ++i) square("apart", Color{1, 0, 1}, {-4.0f + static_cast<float>(i), 4, 0}, {0.5f, 0.5f}, 3);
 
     EXPECT_TRUE(r->RenderChanged(scene));
     EXPECT_FALSE(r->RenderChanged(scene)) << "nothing changed";
