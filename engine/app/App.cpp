@@ -279,11 +279,15 @@ void App::Init() {
     I.handlersInstalled = true;
 }
 
-int App::Run(Scene& scene) {
+int App::Run(Scene& scene) { return Run(scene, {}); }
+
+int App::Run(Scene& scene, const std::function<void()>& build) {
     Init();
     Scene::Use use(scene);  // events and input between frames reach this scene too
+    if (!impl_->opt.headless) return RunWindowed(scene, build);
+    if (build) build();
     Random::InitState(impl_->seed);  // the generator is the scene's own
-    return impl_->opt.headless ? RunHeadless(scene) : RunWindowed(scene);
+    return RunHeadless(scene);
 }
 
 int App::RunHeadless(Scene& scene) {
@@ -327,7 +331,7 @@ int App::RunHeadless(Scene& scene) {
 struct App::WindowRun {
     App::Impl& I;
     Scene& scene;
-    SdlSession sdlSession;
+    std::optional<SdlSession> sdlSession;  // started in openWindow, alongside the build
     MusicOnWorker musicOnWorker;
     std::optional<AudioSession> audioSession;  // opened after the first present
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
@@ -356,7 +360,8 @@ struct App::WindowRun {
 
     WindowRun(App::Impl& impl, Scene& s) : I(impl), scene(s) {}
 
-    bool Open();
+    bool Open(const std::function<void()>& build);
+    bool openWindow();
     void follow(const char* why);
     void checkGranted();
     void toggleFullscreen();
@@ -367,13 +372,42 @@ struct App::WindowRun {
     int Close();
 };
 
-bool App::WindowRun::Open() {
-    if (!sdlSession.ok) {
+// Makes the window and its renderer while `build` (when given) builds the scene on a worker
+// thread: both take tens of milliseconds, and the window touches nothing of the scene until the
+// build is done.
+bool App::WindowRun::Open(const std::function<void()>& build) {
+    fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(App::kFullscreenKey) != 0;
+    std::thread builder;
+    if (build)
+        builder = std::thread([this, &build] {
+            Scene::Use use(scene);
+            build();
+        });
+    const bool opened = openWindow();
+    if (builder.joinable()) builder.join();
+    if (!opened) return false;
+    Random::InitState(I.seed);  // after the build, as when the scene is built before the run
+
+    follow("start");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer.get(), &info);
+    Log::Info("window {} x {}, output {} x {} pixels, renderer {}, vsync {}{}", drawable.ww, drawable.wh, drawable.ow,
+              drawable.oh, info.name ? info.name : "?", vsync ? "on" : "off", fullscreen ? ", fullscreen" : "");
+    Input::Attach(scene);
+    I.quitRequested = Application::quitRequested = false;
+    I.paused = false;
+    last = deadline = Clock::now();
+    return true;
+}
+
+// SDL's video, the window and its renderer: nothing of the scene.
+bool App::WindowRun::openWindow() {
+    sdlSession.emplace();
+    if (!sdlSession->ok) {
         Log::Error("cannot start SDL video: {} (is a display available? --headless runs without one)",
                    SDL_GetError());
         return false;
     }
-    fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(App::kFullscreenKey) != 0;
     // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the
     // hide and show that come with it must not reach the game as a trip to the background.
     const Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -401,14 +435,6 @@ bool App::WindowRun::Open() {
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     SDL_ShowWindow(window.get());
-
-    follow("start");
-    Log::Info("window {} x {}, output {} x {} pixels, renderer {}, vsync {}{}", drawable.ww, drawable.wh, drawable.ow,
-              drawable.oh, info.name ? info.name : "?", vsync ? "on" : "off", fullscreen ? ", fullscreen" : "");
-    Input::Attach(scene);
-    I.quitRequested = Application::quitRequested = false;
-    I.paused = false;
-    last = deadline = Clock::now();
     return true;
 }
 
@@ -604,10 +630,12 @@ int App::WindowRun::Close() {
     return shotFailed ? 1 : 0;
 }
 
-int App::RunWindowed(Scene& scene) {
+int App::RunWindowed(Scene& scene) { return RunWindowed(scene, {}); }
+
+int App::RunWindowed(Scene& scene, const std::function<void()>& build) {
     Init();
     WindowRun run(*impl_, scene);
-    if (!run.Open()) return 1;
+    if (!run.Open(build)) return 1;
     while (run.Frame()) run.Wait();
     return run.Close();
 }
