@@ -1,5 +1,5 @@
 // The cost of one dragged frame on the crowded board (9 x 12, 40 blocks): a block is held and
-// pulled to and fro for N frames (it bumps into the block at the end of its row each time); with
+// pulled to and fro for N frames (it bumps where it is stopped, every round trip); with
 // `idle`, N frames of the same board with nothing held. The measured frames run inside
 // DraggedFrames() or IdleFrames(), which bench/frame_instructions.sh hands to callgrind's
 // --toggle-collect, so the instruction count covers those frames and nothing of the board's
