@@ -387,6 +387,7 @@ bool App::WindowRun::Open(const std::function<void()>& build) {
     if (builder.joinable()) builder.join();
     if (!opened) return false;
     Random::InitState(I.seed);  // after the build, as when the scene is built before the run
+    renderer = std::make_unique<Renderer>(sdlRenderer.get());  // it starts the font and picture libraries
 
     follow("start");
     SDL_RendererInfo info{};
@@ -431,7 +432,6 @@ bool App::WindowRun::openWindow() {
     SDL_GetRendererInfo(sdlRenderer.get(), &info);
     vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     limiter = !vsync;  // also switched on when vsync turns out not to hold frames back
-    renderer = std::make_unique<Renderer>(sdlRenderer.get());
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     SDL_ShowWindow(window.get());
