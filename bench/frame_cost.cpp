@@ -1,10 +1,12 @@
 // The cost of one dragged frame on the crowded board (9 x 12, 40 blocks): a block is held and
-// pulled to and fro for N frames. The measured frames run inside DraggedFrames(), which
-// bench/frame_instructions.sh hands to callgrind's --toggle-collect, so the instruction count
-// covers those frames and nothing of the board's build. Heap allocations in the same frames are
-// counted here through replaced global operator new / delete.
+// pulled to and fro for N frames (it bumps where it is stopped, every round trip); with
+// `idle`, N frames of the same board with nothing held. The measured frames run inside
+// DraggedFrames() or IdleFrames(), which bench/frame_instructions.sh hands to callgrind's
+// --toggle-collect, so the instruction count covers those frames and nothing of the board's
+// build. Heap allocations in the same frames are counted here through replaced global operator
+// new / delete.
 //
-//   bench_frame_cost [FRAMES]    (default 600)
+//   bench_frame_cost [FRAMES] [idle]    (default 600 dragged frames)
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -89,10 +91,18 @@ __attribute__((noinline)) void DraggedFrames(SimWorld& world, int frames, long& 
     gCounting = false;
 }
 
+__attribute__((noinline)) void IdleFrames(SimWorld& world, int frames) {
+    gAllocations = 0;
+    gCounting = true;
+    world.Frames(frames);
+    gCounting = false;
+}
+
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
-    if (frames <= 0) {
-        std::fprintf(stderr, "usage: %s [FRAMES > 0]\n", argv[0]);
+    const bool idle = argc > 2 && std::string(argv[2]) == "idle";
+    if (frames <= 0 || (argc > 2 && !idle)) {
+        std::fprintf(stderr, "usage: %s [FRAMES > 0] [idle]\n", argv[0]);
         return 2;
     }
     engine::Log::Init({}, engine::Log::Level::Off);
@@ -104,6 +114,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     world.Frames(10);
+    if (idle) {
+        world.Frames(120);
+        IdleFrames(world, frames);
+        std::printf("frames %d\nallocations %lld\nallocations_per_frame %.2f\n", frames, gAllocations.load(),
+                    static_cast<double>(gAllocations.load()) / frames);
+        return 0;
+    }
     world.Down(kPress);
     if (!world.board()->uiTouchShape) {
         std::fprintf(stderr, "no block picked at (%g, %g)\n", kPress.x, kPress.y);

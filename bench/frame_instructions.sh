@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Instructions and heap allocations per dragged frame on the 40-block board, measured with
-# callgrind over bench_frame_cost's DraggedFrames() only (the board's build is not counted).
+# callgrind over bench_frame_cost's DraggedFrames() only (the board's build is not counted), then
+# the same per idle frame of that board (nothing held, IdleFrames()).
 #
 #   bash bench/frame_instructions.sh [FRAMES]       (default 600)
 # BUILD=folder picks the build (default build/, RelWithDebInfo); KEEP=1 keeps the callgrind
@@ -41,5 +42,13 @@ if command -v callgrind_annotate >/dev/null; then
   phase "physics frame moves (PhysicsWorld::EndOfFrame)" "engine::PhysicsWorld::EndOfFrame() ["
   phase "destroys (Scene::runDestroys)" "engine::Scene::runDestroys() ["
 fi
-[ "${KEEP:-0}" = 1 ] && echo "callgrind output: $out/callgrind.out (callgrind_annotate --inclusive=yes $out/callgrind.out)"
+valgrind --tool=callgrind --collect-atstart=no --toggle-collect='IdleFrames*' \
+  --callgrind-out-file="$out/idle.out" "./$build/bench_frame_cost" "$frames" idle >"$out/idle.stdout" 2>"$out/stderr" || {
+  cat "$out/stderr" >&2
+  exit 1
+}
+idle="$(awk '/^(summary|totals):/ {print $2; exit}' "$out/idle.out")"
+echo "instructions per idle frame:    $((idle / frames))"
+echo "allocations per idle frame:     $(awk '/^allocations_per_frame/ {print $2}' "$out/idle.stdout")"
+[ "${KEEP:-0}" = 1 ] && echo "callgrind output: $out/callgrind.out, $out/idle.out (callgrind_annotate --inclusive=yes FILE)"
 exit 0

@@ -99,11 +99,21 @@ double msSinceProcessStart() {
 }
 
 // The sound device for a windowed run, closed before SDL quits. Without one the run is silent.
+// Opened once the first frame is up (trying the sound drivers takes a while), the music meanwhile
+// made on a worker.
 struct AudioSession {
     AudioSession() { Audio::OpenDevice(); }
     ~AudioSession() { Audio::CloseDevice(); }
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
+};
+
+// While a window runs, music loops are made on a worker thread.
+struct MusicOnWorker {
+    MusicOnWorker() { Audio::SetMusicMadeInBackground(true); }
+    ~MusicOnWorker() { Audio::SetMusicMadeInBackground(false); }
+    MusicOnWorker(const MusicOnWorker&) = delete;
+    MusicOnWorker& operator=(const MusicOnWorker&) = delete;
 };
 
 // How long a window mode the window system has not carried out may last before it is given up.
@@ -271,17 +281,24 @@ void App::Init() {
     I.handlersInstalled = true;
 }
 
-int App::Run(Scene& scene) {
+int App::Run(Scene& scene) { return Run(scene, {}); }
+
+int App::Run(Scene& scene, const std::function<void()>& build) {
     Init();
     Scene::Use use(scene);  // events and input between frames reach this scene too
-    Random::InitState(impl_->seed);  // the generator is the scene's own
 #ifdef __EMSCRIPTEN__
-    if (!impl_->opt.headless)
+    if (!impl_->opt.headless) {
+        if (build) build();
+        Random::InitState(impl_->seed);
         return detail::RunBrowserLoop(scene, impl_->opt, impl_->hook, [this] {
             return impl_->quitRequested || Application::quitRequested;
         });
+    }
 #endif
-    return impl_->opt.headless ? RunHeadless(scene) : RunWindowed(scene);
+    if (!impl_->opt.headless) return RunWindowed(scene, build);
+    if (build) build();
+    Random::InitState(impl_->seed);  // the generator is the scene's own
+    return RunHeadless(scene);
 }
 
 int App::RunHeadless(Scene& scene) {
@@ -319,235 +336,301 @@ int App::RunHeadless(Scene& scene) {
     return rc;
 }
 
-int App::RunWindowed(Scene& scene) {
-    auto& I = *impl_;
-    Init();
-    SdlSession sdlSession;
-    if (!sdlSession.ok) {
-        Log::Error("cannot start SDL video: {} (is a display available? --headless runs without one)",
-                   SDL_GetError());
-        return 1;
-    }
-    AudioSession audioSession;
-
-    bool fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(kFullscreenKey) != 0;
-    // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the
-    // hide and show that come with it must not reach the game as a trip to the background.
-    const Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                               (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
-    std::unique_ptr<SDL_Window, SdlWindowDeleter> window(SDL_CreateWindow(
-        I.opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, I.opt.width, I.opt.height, windowFlags));
-    if (!window) {
-        Log::Error("cannot create a {} x {} window: {}", I.opt.width, I.opt.height, SDL_GetError());
-        return 1;
-    }
-    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdlRenderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdlRenderer) {
-        Log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
-        sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!sdlRenderer) {
-        Log::Error("cannot create a renderer: {}", SDL_GetError());
-        return 1;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdlRenderer.get(), &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    auto renderer = std::make_unique<Renderer>(sdlRenderer.get());
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-    SDL_ShowWindow(window.get());
-
-    auto sizes = [&](int& ow, int& oh, int& ww, int& wh) {
-        if (SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh) != 0) ow = oh = 0;
-        SDL_GetWindowSize(window.get(), &ww, &wh);
-    };
+// One windowed run: the window, its renderer and the loop's state. Frame() is one frame's work
+// (events, the scene's step, then a render and present only when the picture changed), so another
+// loop can drive it one callback at a time; Wait() paces the desktop loop between frames.
+struct App::WindowRun {
+    App::Impl& I;
+    Scene& scene;
+    std::optional<SdlSession> sdlSession;  // started in openWindow, alongside the build
+    MusicOnWorker musicOnWorker;
+    std::optional<AudioSession> audioSession;  // opened after the first present
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdlRenderer;
+    std::unique_ptr<Renderer> renderer;
+    std::optional<WindowWatch> watch;  // the focus and the display, for as long as the window lives
+    bool vsync = false;
+    bool fullscreen = false;
+    Clock::time_point modeChanged = Clock::now();
     // The drawable size the screen, the camera, the canvases and the pointer mapping all use. It
     // follows the renderer's output on every size event, every change of window mode and every
     // frame; pointer events are mapped with it, so queued positions and the screen always agree.
     struct {
         int ow = 0, oh = 0, ww = 0, wh = 0;
     } drawable;
-    auto follow = [&](const char* why) {
-        int ow, oh, ww, wh;
-        sizes(ow, oh, ww, wh);
-        if (ow <= 0 || oh <= 0 || ww <= 0 || wh <= 0) return;
-        if (ow == drawable.ow && oh == drawable.oh && ww == drawable.ww && wh == drawable.wh) return;
-        drawable = {ow, oh, ww, wh};
-        Screen::SetSize(ow, oh);
-        Log::Debug("{}: window {} x {}, output {} x {} pixels", why, ww, wh, ow, oh);
-    };
-    follow("start");
-    Log::Info("window {} x {}, output {} x {} pixels, renderer {}, vsync {}{}", drawable.ww, drawable.wh, drawable.ow,
-              drawable.oh, info.name ? info.name : "?", vsync ? "on" : "off", fullscreen ? ", fullscreen" : "");
-
-    // A fullscreen the window system did not carry out (SDL reports a size the window does not
-    // have) is given up after a moment, so the frame, the screen and the pointer stay on the
-    // drawable the player sees.
-    auto modeChanged = Clock::now();
-    auto checkGranted = [&] {
-        int nw = 0, nh = 0, ww = 0, wh = 0;
-        if (!fullscreen || !detail::NativeWindowSize(window.get(), nw, nh)) return;
-        SDL_GetWindowSize(window.get(), &ww, &wh);
-        if (nw == ww && nh == wh) return;
-        if (seconds(Clock::now() - modeChanged) < kModeGrantSeconds) return;
-        Log::Warning("the window system left the window at {} x {} instead of fullscreen {} x {}; staying windowed",
-                     nw, nh, ww, wh);
-        SDL_SetWindowFullscreen(window.get(), 0);
-        SDL_SetWindowSize(window.get(), nw, nh);  // SDL waits for a size change that never comes
-        fullscreen = false;
-        follow("fullscreen refused");
-    };
-
-    auto toggleFullscreen = [&] {
-        const bool want = !fullscreen;
-        if (SDL_SetWindowFullscreen(window.get(), want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            Log::Warning("cannot switch fullscreen {}: {}", want ? "on" : "off", SDL_GetError());
-            return;
-        }
-        fullscreen = want;
-        Prefs::Current().SetInt(kFullscreenKey, want ? 1 : 0);
-        Log::Info("fullscreen {}", want ? "on" : "off");
-        modeChanged = Clock::now();
-        follow(want ? "fullscreen" : "windowed");
-    };
-
     bool closing = false;
-    auto handle = [&](const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING: closing = true; break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: closing = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: I.setPaused(scene, true); break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: I.setPaused(scene, false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: follow("resized"); break;
-                    default: break;
-                }
-                break;
-            case SDL_APP_WILLENTERBACKGROUND: I.setPaused(scene, true); break;
-            case SDL_APP_DIDENTERFOREGROUND: I.setPaused(scene, false); break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                Log::Info("render targets lost; rebuilding textures");
-                renderer->OnTargetsReset();
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat &&
-                    (e.key.keysym.sym == SDLK_F11 ||
-                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                      (e.key.keysym.mod & KMOD_ALT))))
-                    toggleFullscreen();
-                Input::HandleSDLEvent(e, drawable.ow, drawable.oh, drawable.ww, drawable.wh);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEMOTION:
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                follow("pointer");
-                Input::HandleSDLEvent(e, drawable.ow, drawable.oh, drawable.ww, drawable.wh);
-                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
-                    Log::Debug("pointer down at window ({}, {}) button {}", e.button.x, e.button.y,
-                               static_cast<int>(e.button.button));
-                break;
-            }
-            default: break;
-        }
-    };
-
-    Input::Attach(scene);
-    WindowWatch watch(scene, window.get());
-    I.quitRequested = Application::quitRequested = false;
-    I.paused = false;
-    bool limiter = !vsync;  // also switched on when vsync turns out not to hold frames back
+    bool exposed = true;     // the window needs its picture again whatever changed
+    bool presented = false;  // the last frame was presented (vsync may have paced it)
+    bool limiter = false;    // pace by the clock: no vsync, or one that does not hold frames back
     int fastFrames = 0;
     bool saved = false;
-    long long frames = 0;
-    auto saveShot = [&] {
-        saved = true;
-        if (!renderer->SavePNG(I.opt.screenshot)) return false;
-        Log::Info("screenshot written to {}", I.opt.screenshot);
-        return true;
-    };
     bool shotFailed = false;
     bool presentedOnce = false;
-    auto last = Clock::now();
-    auto deadline = last;
+    long long frames = 0;
+    Clock::time_point last = Clock::now(), deadline = last, frameStart = last;
     double dt = framePeriod();
 
-    for (;;) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        if (gSignal) {
-            Log::Info("signal {}: closing", static_cast<int>(gSignal));
+    WindowRun(App::Impl& impl, Scene& s) : I(impl), scene(s) {}
+
+    bool Open(const std::function<void()>& build);
+    bool openWindow();
+    void follow(const char* why);
+    void checkGranted();
+    void toggleFullscreen();
+    void handle(const SDL_Event& e);
+    bool saveShot();
+    bool Frame();
+    void Wait();
+    int Close();
+};
+
+// Makes the window and its renderer while `build` (when given) builds the scene on a worker
+// thread: both take tens of milliseconds, and the window touches nothing of the scene until the
+// build is done.
+bool App::WindowRun::Open(const std::function<void()>& build) {
+    fullscreen = I.opt.fullscreen || Prefs::Current().GetInt(App::kFullscreenKey) != 0;
+    std::thread builder;
+    if (build)
+        builder = std::thread([this, &build] {
+            Scene::Use use(scene);
+            build();
+        });
+    const bool opened = openWindow();
+    if (builder.joinable()) builder.join();
+    if (!opened) return false;
+    Random::InitState(I.seed);  // after the build, as when the scene is built before the run
+    renderer = std::make_unique<Renderer>(sdlRenderer.get());  // it starts the font and picture libraries
+
+    follow("start");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer.get(), &info);
+    Log::Info("window {} x {}, output {} x {} pixels, renderer {}, vsync {}{}", drawable.ww, drawable.wh, drawable.ow,
+              drawable.oh, info.name ? info.name : "?", vsync ? "on" : "off", fullscreen ? ", fullscreen" : "");
+    Input::Attach(scene);
+    watch.emplace(scene, window.get());
+    I.quitRequested = Application::quitRequested = false;
+    I.paused = false;
+    last = deadline = Clock::now();
+    return true;
+}
+
+// SDL's video, the window and its renderer: nothing of the scene.
+bool App::WindowRun::openWindow() {
+    sdlSession.emplace();
+    if (!sdlSession->ok) {
+        Log::Error("cannot start SDL video: {} (is a display available? --headless runs without one)",
+                   SDL_GetError());
+        return false;
+    }
+    // Hidden until the renderer exists: making an OpenGL renderer re-creates the window, and the
+    // hide and show that come with it must not reach the game as a trip to the background.
+    const Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                               (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
+    window.reset(SDL_CreateWindow(I.opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, I.opt.width,
+                                  I.opt.height, windowFlags));
+    if (!window) {
+        Log::Error("cannot create a {} x {} window: {}", I.opt.width, I.opt.height, SDL_GetError());
+        return false;
+    }
+    sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdlRenderer) {
+        Log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+        sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!sdlRenderer) {
+        Log::Error("cannot create a renderer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer.get(), &info);
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    limiter = !vsync;  // also switched on when vsync turns out not to hold frames back
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_ShowWindow(window.get());
+    return true;
+}
+
+void App::WindowRun::follow(const char* why) {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh) != 0) ow = oh = 0;
+    SDL_GetWindowSize(window.get(), &ww, &wh);
+    if (ow <= 0 || oh <= 0 || ww <= 0 || wh <= 0) return;
+    if (ow == drawable.ow && oh == drawable.oh && ww == drawable.ww && wh == drawable.wh) return;
+    drawable = {ow, oh, ww, wh};
+    Screen::SetSize(ow, oh);
+    Log::Debug("{}: window {} x {}, output {} x {} pixels", why, ww, wh, ow, oh);
+}
+
+// A fullscreen the window system did not carry out (SDL reports a size the window does not have)
+// is given up after a moment, so the frame, the screen and the pointer stay on the drawable the
+// player sees.
+void App::WindowRun::checkGranted() {
+    int nw = 0, nh = 0, ww = 0, wh = 0;
+    if (!fullscreen || !detail::NativeWindowSize(window.get(), nw, nh)) return;
+    SDL_GetWindowSize(window.get(), &ww, &wh);
+    if (nw == ww && nh == wh) return;
+    if (seconds(Clock::now() - modeChanged) < kModeGrantSeconds) return;
+    Log::Warning("the window system left the window at {} x {} instead of fullscreen {} x {}; staying windowed", nw,
+                 nh, ww, wh);
+    SDL_SetWindowFullscreen(window.get(), 0);
+    SDL_SetWindowSize(window.get(), nw, nh);  // SDL waits for a size change that never comes
+    fullscreen = false;
+    follow("fullscreen refused");
+}
+
+void App::WindowRun::toggleFullscreen() {
+    const bool want = !fullscreen;
+    if (SDL_SetWindowFullscreen(window.get(), want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("cannot switch fullscreen {}: {}", want ? "on" : "off", SDL_GetError());
+        return;
+    }
+    fullscreen = want;
+    Prefs::Current().SetInt(App::kFullscreenKey, want ? 1 : 0);
+    Log::Info("fullscreen {}", want ? "on" : "off");
+    modeChanged = Clock::now();
+    follow(want ? "fullscreen" : "windowed");
+}
+
+void App::WindowRun::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: closing = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closing = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: I.setPaused(scene, true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    I.setPaused(scene, false);
+                    exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: follow("resized"); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: I.setPaused(scene, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: I.setPaused(scene, false); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            Log::Info("render targets lost; rebuilding textures");
+            renderer->OnTargetsReset();
+            exposed = true;
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_F11 ||
+                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
+                toggleFullscreen();
+            Input::HandleSDLEvent(e, drawable.ow, drawable.oh, drawable.ww, drawable.wh);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            follow("pointer");
+            Input::HandleSDLEvent(e, drawable.ow, drawable.oh, drawable.ww, drawable.wh);
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
+                Log::Debug("pointer down at window ({}, {}) button {}", e.button.x, e.button.y,
+                           static_cast<int>(e.button.button));
             break;
         }
-        if (closing) {
-            Log::Info("window closed");
-            break;
-        }
-        if (I.paused && !Application::runInBackground) {
-            // Nothing runs: sleep on the event queue, and do not count the time away as a frame.
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = deadline = Clock::now();
-            continue;
-        }
-        const auto frameStart = Clock::now();
-        if (frames > 0) dt = std::min(seconds(frameStart - last), static_cast<double>(kMaxFrameDt));
-        last = frameStart;
+        default: break;
+    }
+}
 
-        // The frame lays out for the pixels it will be drawn at (HiDPI output, after resizes).
-        checkGranted();
-        follow("frame");
-        if (I.hook) I.hook(scene);
-        scene.Tick(static_cast<float>(dt));
-        ++frames;
-        const bool lastFrame =
-            I.quitRequested || Application::quitRequested || (I.opt.frames > 0 && frames >= I.opt.frames);
-        if (!I.paused || lastFrame) {
-            renderer->Render(scene);
-            // Read back before presenting: after a present the back buffer's content is undefined.
-            if (lastFrame && !I.opt.screenshot.empty()) shotFailed = !saveShot();
-            renderer->Present();
-            if (!presentedOnce) {
-                presentedOnce = true;
-                Log::Info("first frame presented {:.0f} ms after process start ({:.0f} ms after the program was loaded)",
-                          msSinceProcessStart(), seconds(Clock::now() - gLoaded) * 1000.0);
-            }
-        }
-        if (lastFrame) break;
+bool App::WindowRun::saveShot() {
+    saved = true;
+    if (!renderer->SavePNG(I.opt.screenshot)) return false;
+    Log::Info("screenshot written to {}", I.opt.screenshot);
+    return true;
+}
 
-        const double period = framePeriod();
-        if (vsync && !limiter && !I.paused) {
-            if (seconds(Clock::now() - frameStart) < period / 4) {
-                if (++fastFrames >= kFastFramesForNoVsync) {
-                    limiter = true;
-                    Log::Info("vsync does not hold frames back here; limiting to {} frames a second",
-                              static_cast<int>(1.0 / period + 0.5));
-                }
-            } else {
-                fastFrames = 0;
-            }
-        }
-        // Nothing is presented while paused, so vsync cannot pace those frames.
-        if (limiter || I.paused) {
-            deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-            const auto now = Clock::now();
-            if (deadline < now - std::chrono::milliseconds(100)) deadline = now;  // far behind: no burst
-            std::this_thread::sleep_until(deadline);
-        } else {
-            deadline = Clock::now();
+// One frame; false when the run is to end.
+bool App::WindowRun::Frame() {
+    presented = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (gSignal) {
+        Log::Info("signal {}: closing", static_cast<int>(gSignal));
+        return false;
+    }
+    if (closing) {
+        Log::Info("window closed");
+        return false;
+    }
+    // In the background nothing runs, and the time away is not counted as a frame.
+    if (I.paused && !Application::runInBackground) {
+        last = Clock::now();
+        return true;
+    }
+    frameStart = Clock::now();
+    if (frames > 0) dt = std::min(seconds(frameStart - last), static_cast<double>(App::kMaxFrameDt));
+    last = frameStart;
+
+    // The frame lays out for the pixels it will be drawn at (HiDPI output, after resizes).
+    checkGranted();
+    follow("frame");
+    if (I.hook) I.hook(scene);
+    scene.Tick(static_cast<float>(dt));
+    ++frames;
+    const bool lastFrame =
+        I.quitRequested || Application::quitRequested || (I.opt.frames > 0 && frames >= I.opt.frames);
+    const bool shot = lastFrame && !I.opt.screenshot.empty();
+    // A frame that would look like the last one is neither drawn nor presented.
+    if ((!I.paused || lastFrame) && renderer->RenderChanged(scene, exposed || shot)) {
+        exposed = false;
+        // Read back before presenting: after a present the back buffer's content is undefined.
+        if (shot) shotFailed = !saveShot();
+        renderer->Present();
+        presented = true;
+        if (!presentedOnce) {
+            presentedOnce = true;
+            Log::Info("first frame presented {:.0f} ms after process start ({:.0f} ms after the program was loaded)",
+                      msSinceProcessStart(), seconds(Clock::now() - gLoaded) * 1000.0);
+            audioSession.emplace();
         }
     }
+    return !lastFrame;
+}
 
+// Until the next frame is due: a presented frame on a vsync that holds frames back is already
+// paced; otherwise the loop sleeps on the event queue up to the frame's deadline (events that come
+// meanwhile wait for that frame, as they would behind a vsynced present).
+void App::WindowRun::Wait() {
+    if (I.paused && !Application::runInBackground) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        last = deadline = Clock::now();
+        return;
+    }
+    const double period = framePeriod();
+    if (presented && vsync && !limiter) {
+        if (seconds(Clock::now() - frameStart) < period / 4) {
+            if (++fastFrames >= kFastFramesForNoVsync) {
+                limiter = true;
+                Log::Info("vsync does not hold frames back here; limiting to {} frames a second",
+                          static_cast<int>(1.0 / period + 0.5));
+            }
+        } else {
+            fastFrames = 0;
+            deadline = Clock::now();
+            return;
+        }
+    }
+    deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+    const auto now = Clock::now();
+    if (deadline < now - std::chrono::milliseconds(100)) deadline = now;  // far behind: no burst
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+    if (left > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(left)) == 1) std::this_thread::sleep_until(deadline);
+}
+
+int App::WindowRun::Close() {
     if (!I.opt.screenshot.empty() && !saved) {
         renderer->Render(scene);
         shotFailed = !saveShot();
@@ -558,6 +641,16 @@ int App::RunWindowed(Scene& scene) {
     window.reset();
     Log::Info("closed after {} frames", frames);
     return shotFailed ? 1 : 0;
+}
+
+int App::RunWindowed(Scene& scene) { return RunWindowed(scene, {}); }
+
+int App::RunWindowed(Scene& scene, const std::function<void()>& build) {
+    Init();
+    WindowRun run(*impl_, scene);
+    if (!run.Open(build)) return 1;
+    while (run.Frame()) run.Wait();
+    return run.Close();
 }
 
 }  // namespace engine

@@ -80,8 +80,12 @@ public:
 
     // RunHeadless when --headless was given, else RunWindowed.
     int Run(Scene& scene);
+    // The same, the scene built by `build` first (in a window, on a worker thread while the window
+    // and its renderer are made; `build` then must not touch the window or SDL's video).
+    int Run(Scene& scene, const std::function<void()>& build);
     // 0 after a clean close; 1 when no window or renderer could be made, or the screenshot failed.
     int RunWindowed(Scene& scene);
+    int RunWindowed(Scene& scene, const std::function<void()>& build);
     // 0 after the frames ran; 1 when the screenshot failed; 2 without a frame count.
     int RunHeadless(Scene& scene);
 
@@ -99,6 +103,7 @@ public:
 
 private:
     struct Impl;
+    struct WindowRun;  // one windowed run; its Frame() is one frame's work, for any loop to drive
     std::unique_ptr<Impl> impl_;
 };
 

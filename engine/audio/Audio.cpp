@@ -66,6 +66,7 @@ std::shared_future<SoundPtr> clipFuture(std::string_view name, bool background) 
 struct Device {
     SDL_AudioDeviceID id = 0;
     bool tried = false;
+    bool musicInBackground = false;
     bool ownSubsystem = false;
     Mixer* heard = nullptr;
 };
@@ -158,10 +159,7 @@ void StopEffects() {
 
 bool PlayMusic(std::string_view name) {
     SceneAudio& a = state();
-    // A windowed run makes a music loop not yet made on a worker, so the first frame does not wait
-    // for it; the mixer starts it once it is there. Headless runs make it at once.
-    const bool background = device().tried;
-    auto clip = clipFuture(name, background);
+    auto clip = clipFuture(name, device().musicInBackground);
     if (!clip.valid()) {
         if (a.reported.emplace(name).second) Log::Error("no sound named \"{}\": skipped", name);
         return false;
@@ -253,8 +251,10 @@ void CloseDevice() {
     Device& d = device();
     if (d.id) SDL_CloseAudioDevice(d.id);
     if (d.ownSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    d = Device{};
+    d = Device{.musicInBackground = d.musicInBackground};
 }
+
+void SetMusicMadeInBackground(bool on) { device().musicInBackground = on; }
 
 bool DeviceOpen() { return device().id != 0; }
 

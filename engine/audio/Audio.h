@@ -45,6 +45,10 @@ float MusicVolume();
 // Mixes `frames` samples of the current scene into `out`, as the device would (tests, capture).
 void Render(float* out, int frames);
 
+// A window's run makes music loops not yet made on a worker thread (the mixer starts one once it is
+// there), so no frame waits for one; headless runs make them at once. Off by default.
+void SetMusicMadeInBackground(bool on);
+
 // ---- the device (one per process) ----
 // Opens the device once (mono float at kSampleRate) and makes the current scene the one it plays.
 // False, and one log line for the whole run, when there is no device; later calls do not retry.

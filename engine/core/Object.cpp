@@ -43,16 +43,19 @@ void Transform::setLocalPosition(Vec3 p) {
     if (localPosition_ == p) return;
     localPosition_ = p;
     ++version_;
+    ++owner_.scene_.graphVersion_;
 }
 void Transform::setLocalScale(Vec3 s) {
     if (localScale_ == s) return;
     localScale_ = s;
     ++version_;
+    ++owner_.scene_.graphVersion_;
 }
 void Transform::setLocalRotation(float degrees) {
     if (localRotation_ == degrees) return;
     localRotation_ = degrees;
     ++version_;
+    ++owner_.scene_.graphVersion_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
@@ -96,6 +99,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     (newParent ? newParent->owner_.children_ : scene.roots_).push_back(std::move(self));
     ++version_;
+    ++scene.graphVersion_;
     // Taken out from under a dying parent, the subtree lives on unless it was doomed itself.
     const bool doomed = owner_.destroyQueued_ || (newParent && newParent->owner_.destroyPending_);
     owner_.forEachInSubtree([&](Object& o) { o.destroyPending_ = doomed || o.destroyQueued_; });
@@ -174,6 +178,7 @@ void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
     Scene& scene = object_->scene();
+    ++scene.graphVersion_;
     if (!object_->activeInHierarchy() || scene.building_ > 0) return;
     if (e) {
         scene.activateComponent(*this);
@@ -227,6 +232,7 @@ bool Object::activeInHierarchy() const {
 
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    ++scene_.graphVersion_;
     const bool parentActive = !transform_.parent_ || transform_.parent_->owner_.activeInHierarchy();
     activeSelf_ = active;
     if (!parentActive) return;  // the effective state does not change

@@ -92,6 +92,10 @@ public:
     void Clear();
     // A frame phase or a life-cycle call is walking the scene's lists.
     bool locked() const { return lock_ > 0; }
+    // Bumped by every change of a transform (local values, parent), of an object's own activity
+    // and of a component's enabled state: systems that mirror the graph skip their walk while it
+    // stands still.
+    unsigned long long graphVersion() const { return graphVersion_; }
 
 private:
     friend class Object;
@@ -144,6 +148,7 @@ private:
     float fixedDeltaTime_ = 0.02f;
     double fixedAccumulator_ = 0;
     int building_ = 0;
+    unsigned long long graphVersion_ = 0;
     int lock_ = 0;
     int deactivating_ = 0;      // inside a deactivation walk (a reparent there must deactivate)
     int systemsWalking_ = 0;    // RemoveSystem leaves a hole while the systems are walked

@@ -32,6 +32,11 @@ void BoxCollider2D::OnTransformParentChanged() {
     world_->syncCollider(*this);
 }
 
+void BoxCollider2D::markDirty() {
+    dirty_ = true;
+    if (world_) world_->colliderChanged();
+}
+
 Rigidbody2D* BoxCollider2D::attachedRigidbody() const { return world_ ? world_->findOwner(*this) : nullptr; }
 
 bool BoxCollider2D::OverlapPoint(Vec2 p) const {

@@ -29,13 +29,13 @@ class Rigidbody2D;
 class BoxCollider2D : public Component {
 public:
     Vec2 size() const { return size_; }
-    void setSize(Vec2 s) { size_ = s, dirty_ = true; }
+    void setSize(Vec2 s) { size_ = s, markDirty(); }
     Vec2 offset() const { return offset_; }
-    void setOffset(Vec2 o) { offset_ = o, dirty_ = true; }
+    void setOffset(Vec2 o) { offset_ = o, markDirty(); }
     bool isTrigger() const { return isTrigger_; }
-    void setIsTrigger(bool t) { isTrigger_ = t, dirty_ = true; }
+    void setIsTrigger(bool t) { isTrigger_ = t, markDirty(); }
     float cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(float r) { cornerRadius_ = r, dirty_ = true; }
+    void setCornerRadius(float r) { cornerRadius_ = r, markDirty(); }
 
     // The body this collider belongs to now (null: the static ground).
     Rigidbody2D* attachedRigidbody() const;
@@ -54,6 +54,7 @@ protected:
     bool wantsUpdate() const override { return false; }
 
 private:
+    void markDirty();  // the shape changed: rebuilt at the next sync
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 

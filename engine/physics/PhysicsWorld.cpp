@@ -182,6 +182,7 @@ void PhysicsWorld::unregisterBody(Rigidbody2D& rb) {
             if (c->fixture_ && c->fixture_->GetBody() == rb.body_) {
                 c->fixture_ = nullptr;
                 c->dirty_ = true;
+                collidersChanged_ = true;
                 orphans.push_back(c);
             }
         world_->DestroyBody(rb.body_);
@@ -198,6 +199,7 @@ void PhysicsWorld::registerCollider(BoxCollider2D& c) {
     c.serial_ = ++nextSerial_;
     c.ownerVersion_ = 0;
     colliders_.push_back(&c);
+    collidersChanged_ = true;
 }
 
 void PhysicsWorld::unregisterCollider(BoxCollider2D& c) {
@@ -222,11 +224,54 @@ Rigidbody2D* PhysicsWorld::findOwner(const BoxCollider2D& c) const {
 // ---- scene -> Box2D ----
 
 // Bodies first: a body whose frame changed bumps its frameEpoch_, which its colliders check.
+// Nothing moved, turned, scaled, was re-parented or switched on or off in the scene, and no body
+// or collider came, went or changed since the last sync: nothing to look at.
+bool PhysicsWorld::syncDue() const {
+    return scene_.graphVersion() != syncedGraph_ || structureVersion_ != syncedStructureAll_ || collidersChanged_;
+}
+
 void PhysicsWorld::SyncTransforms() {
     if (!world_) return;
+    if (!syncDue()) {
+        if (nestedDue_) syncNested();
+        return;
+    }
+    nestedDue_ = false;
     for (Rigidbody2D* rb : bodies_) syncBody(*rb);
     for (BoxCollider2D* c : colliders_)
         if (!colliderUnchanged(*c)) syncCollider(*c);
+    syncedGraph_ = scene_.graphVersion();
+    syncedStructureAll_ = structureVersion_;
+    collidersChanged_ = false;
+    for (Rigidbody2D* rb : bodies_) rb->movedBodiesBelow_ = false;
+    if (nestingChecked_ != structureVersion_) {
+        nestingChecked_ = structureVersion_;
+        nesting_.clear();
+        for (Rigidbody2D* rb : bodies_) rb->bodyBelow_ = false;
+        for (Rigidbody2D* rb : bodies_)
+            for (const Transform* t = rb->transform().parent(); t; t = t->parent())
+                if (auto* above = t->gameObject().GetComponent<Rigidbody2D>()) {
+                    above->bodyBelow_ = true;
+                    nesting_.push_back({above, rb});
+                }
+    }
+}
+
+// What a full sync would find after bodies that carry others were moved by physics alone: the
+// bodies below follow their objects, and their colliders look again.
+void PhysicsWorld::syncNested() {
+    nestedDue_ = false;
+    for (auto [above, below] : nesting_)
+        if (above->movedBodiesBelow_) {
+            syncBody(*below);
+            below->resyncColliders_ = true;
+        }
+    for (BoxCollider2D* c : colliders_)
+        if (c->owner_ && c->owner_->resyncColliders_ && !colliderUnchanged(*c)) syncCollider(*c);
+    for (auto [above, below] : nesting_) {
+        above->movedBodiesBelow_ = false;
+        below->resyncColliders_ = false;
+    }
 }
 
 void PhysicsWorld::syncBody(Rigidbody2D& rb) {
@@ -361,6 +406,23 @@ void PhysicsWorld::moveBody(Rigidbody2D& rb, float dt) {
     }
 }
 
+// A moving body that covers, in one step, a quarter of its thinnest collider: the discrete step
+// could then miss a contact.
+bool PhysicsWorld::anyFastBody(float dt) const {
+    for (const Rigidbody2D* rb : bodies_) {
+        const b2Body* b = rb->body_;
+        if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
+        const float travel = b->GetLinearVelocity().Length() * dt;
+        if (travel <= 0) continue;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            const b2AABB& box = f->GetAABB(0);
+            if (travel > 0.25f * std::min(box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y))
+                return true;
+        }
+    }
+    return false;
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     if (!world_ || dt <= 0) return;
     SyncTransforms();
@@ -388,6 +450,9 @@ void PhysicsWorld::FixedStep(float dt) {
         held.push_back({b, b->GetPosition(), x, y});
     }
 
+    // Box2D's time-of-impact pass only where a body could pass through something in one step:
+    // held blocks move by collide-and-slide, which cannot tunnel, and cost it nothing.
+    world_->SetContinuousPhysics(anyFastBody(dt));
     world_->Step(dt, kVelocityIterations, kPositionIterations);
 
     for (const KinematicMove& k : kinematicMoves_) {
@@ -424,12 +489,21 @@ void PhysicsWorld::EndOfFrame() {
 
 // Box2D -> scene: every body that moved writes its pose to its object.
 void PhysicsWorld::writeBackPoses() {
+    // When the scene was as synced, the poses written here are all that changes it: the bodies
+    // and their colliders already agree with them, so the next sync has nothing to do but the
+    // bodies that moved ones carry.
+    const bool stillSynced = !syncDue();
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
-        if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        // A sleeping body has not moved since it fell asleep (whatever moves one wakes it).
+        if (!b || !b->IsEnabled() || !b->IsAwake() || b->GetType() == b2_staticBody) continue;
         Rigidbody2D::Pose pose = bodyPose(*b);
         if (pose == rb->lastBodyPose_) continue;
         Transform& t = rb->transform();
+        if (rb->bodyBelow_) {
+            rb->movedBodiesBelow_ = true;
+            nestedDue_ = true;
+        }
         // Only a new position leaves the shapes of the body's colliders as they were; anything
         // else about the chain changing since the last sync makes them look again.
         bool frameChanged = chainVersion(&t, nullptr) != rb->syncedChain_ || rb->syncedStructure_ != structureVersion_;
@@ -444,6 +518,7 @@ void PhysicsWorld::writeBackPoses() {
         rb->lastBodyPose_ = pose;
         rb->lastObjectPose_ = objectPose(t);
     }
+    if (stillSynced) syncedGraph_ = scene_.graphVersion();
 }
 
 // ---- queries ----

@@ -22,6 +22,7 @@
 // point of a scene's teardown); its Box2D world is dropped whenever the last body and collider
 // leave, so a cleared scene starts the next level from a fresh, deterministic world.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -85,6 +86,10 @@ private:
     void registerCollider(BoxCollider2D& c);
     void unregisterCollider(BoxCollider2D& c);
     void structureChanged() { ++structureVersion_; }
+    void colliderChanged() { collidersChanged_ = true; }
+    bool syncDue() const;
+    bool anyFastBody(float dt) const;
+    void syncNested();
     void releaseIfEmpty();
     void syncBody(Rigidbody2D& rb);
     void syncCollider(BoxCollider2D& c);
@@ -100,6 +105,16 @@ private:
     std::vector<Rigidbody2D*> bodies_;       // registration order
     std::vector<BoxCollider2D*> colliders_;  // registration order
     unsigned structureVersion_ = 1;
+    // What the last full sync saw: the scene graph's version and the structure's; a collider
+    // changed since (a new one, a new size). While all three hold, a sync has nothing to do.
+    unsigned long long syncedGraph_ = 0;
+    unsigned syncedStructureAll_ = 0;
+    bool collidersChanged_ = true;
+    // Bodies whose objects lie under another body's (above, below): physics moving the one above
+    // moves the chain of the one below, which then follows at the next sync.
+    std::vector<std::pair<Rigidbody2D*, Rigidbody2D*>> nesting_;
+    unsigned nestingChecked_ = 0;  // the structure version nesting_ was found for
+    bool nestedDue_ = false;
     unsigned long long nextSerial_ = 0;
     // Kinematic bodies driven by MovePosition this step: their own velocity, restored afterwards.
     struct KinematicMove {

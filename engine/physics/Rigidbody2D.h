@@ -125,6 +125,9 @@ private:
     // Bumped whenever the body's frame may have turned or scaled (anything but the physics
     // writing a new position), which is what the shapes of its colliders depend on.
     unsigned frameEpoch_ = 1;
+    bool bodyBelow_ = false;          // another body's object lies under this one's
+    bool movedBodiesBelow_ = false;   // written back since the last sync, with bodies below
+    bool resyncColliders_ = false;    // carried by a moved body: its colliders look again
     // Whether every object from this one to the root was active at the last sync (its colliders
     // read it instead of walking up again).
     bool activeInHierarchy_ = true;

@@ -44,7 +44,45 @@ struct Renderer::Impl {
     };
     std::vector<Item> items;
     std::vector<Canvas*> overlays;
+
+    // What the frame drawn last looked like: its background, its target and size, its copies.
+    SDL_Color background{};  // of the frame being recorded
+    SDL_Color drawn_bg{};
+    SDL_Texture* target = nullptr;
+    int drawnW = 0, drawnH = 0;
+    std::vector<detail::Copy> drawn;
+    bool anyDrawn = false;
+
+    // The still layers: the background and the copies of a frame that stay as they were, composed
+    // once into a texture of the output's size while the others change (a pulse over a still
+    // page). Windowed frames only.
+    SDL_Texture* layer = nullptr;
+    int layerW = 0, layerH = 0;
+    SDL_Color layerBg{};
+    std::vector<detail::Copy> layerCopies;
+    std::vector<uint32_t> layerPick, restPick;  // this frame's copies in the layer, and the rest
+    std::vector<uint32_t> lastPick;             // the last frame's layerPick
+    bool layerFailed = false;
+
+    ~Impl() {
+        if (layer) SDL_DestroyTexture(layer);
+    }
+    void record(Scene& scene);
+    void draw(bool useLayer);
+    bool sameAsDrawn() const;
+    bool layerMatches() const;
+    bool composeLayer();
+    void pickLayer();
+    void dropLayer();
 };
+
+namespace {
+// Still copies enough for a layer to be worth composing (a texture of the output's size is drawn
+// in their place).
+constexpr size_t kMinLayerCopies = 12;
+
+bool same(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : impl_(std::make_unique<Impl>()) {
     detail::InitLibraries();
@@ -76,6 +114,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int w, int h) {
 
 Renderer::~Renderer() {
     impl_->painter.reset();  // textures go before their renderer
+    impl_->dropLayer();
     if (impl_->surface) {
         SDL_DestroyRenderer(impl_->sdl);
         SDL_FreeSurface(impl_->surface);
@@ -86,13 +125,19 @@ SDL_Renderer* Renderer::sdl() const { return impl_->sdl; }
 int Renderer::width() const { return impl_->w; }
 int Renderer::height() const { return impl_->h; }
 
-void Renderer::OnTargetsReset() { impl_->painter->dropTextures(); }
+void Renderer::OnTargetsReset() {
+    impl_->painter->dropTextures();
+    impl_->dropLayer();
+    impl_->anyDrawn = false;
+}
 
-void Renderer::Render(Scene& scene) {
-    Impl& I = *impl_;
-    if (!I.sdl) return;
+void Renderer::Impl::record(Scene& scene) {
+    Impl& I = *this;
     Scene::Use use(scene);  // the screen size and the sprites are the drawn scene's
-    if (OutputSize(I.sdl, &I.w, &I.h) != 0 || I.w <= 0 || I.h <= 0) return;
+    detail::Painter& p = *I.painter;
+    if (OutputSize(I.sdl, &I.w, &I.h) != 0 || I.w <= 0 || I.h <= 0) I.w = I.h = 0;
+    p.beginFrame(I.w, I.h);
+    if (I.w <= 0) return;
     // The frame always covers the whole output. SDL's idea of the viewport can be right while the
     // drawing API still has the one of an older drawable size (a window made hidden at one size and
     // shown fullscreen at another, a change of mode): on a new output size the viewport is set
@@ -107,15 +152,11 @@ void Renderer::Render(Scene& scene) {
         I.viewH = I.h;
     }
     Screen::SetSize(I.w, I.h);
-    detail::Painter& p = *I.painter;
-    p.beginFrame(I.w, I.h);
 
     Camera* cam = Camera::MainOf(scene);
     const Color bg = cam ? cam->backgroundColor : Color::black();
     auto byte = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawBlendMode(I.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(I.sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-    SDL_RenderClear(I.sdl);
+    I.background = SDL_Color{byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a)};
 
     // The camera pass: world graphics and camera-mode canvases in one order.
     I.items.clear();
@@ -150,6 +191,141 @@ void Renderer::Render(Scene& scene) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->serial() < b->serial();
     });
     for (Canvas* c : I.overlays) detail::DrawCanvas(p, *c);
+    // A flat fill of the whole output (a sky) is a clear, not a full-screen blend.
+    if (auto flat = p.takeFlatBackground()) I.background = *flat;
+}
+
+bool Renderer::Impl::sameAsDrawn() const {
+    return anyDrawn && w == drawnW && h == drawnH && target == SDL_GetRenderTarget(sdl) && same(background, drawn_bg) &&
+           painter->copies() == drawn;
+}
+
+bool Renderer::Impl::layerMatches() const {
+    if (!layer || layerCopies.size() != layerPick.size() || layerW != w || layerH != h || !same(layerBg, background))
+        return false;
+    const auto& c = painter->copies();
+    for (size_t i = 0; i < layerPick.size(); ++i)
+        if (!(c[layerPick[i]] == layerCopies[i])) return false;
+    return true;
+}
+
+void Renderer::Impl::dropLayer() {
+    if (layer) SDL_DestroyTexture(layer);
+    layer = nullptr;
+    layerCopies.clear();
+}
+
+bool Renderer::Impl::composeLayer() {
+    if (!layer || layerW != w || layerH != h) {
+        dropLayer();
+        layer = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!layer) {
+            Log::Warning("no texture to keep still layers in ({}); drawing every copy", SDL_GetError());
+            layerFailed = true;
+            return false;
+        }
+        layerW = w;
+        layerH = h;
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(sdl, layer) != 0) {
+        dropLayer();
+        layerFailed = true;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(sdl);
+    const auto& c = painter->copies();
+    layerCopies.clear();
+    for (uint32_t i : layerPick) {
+        painter->send(c[i]);
+        layerCopies.push_back(c[i]);
+    }
+    SDL_SetRenderTarget(sdl, nullptr);
+    layerBg = background;
+    return true;
+}
+
+// Splits this frame's copies into the still ones (the layer) and the rest. What changed since
+// the frame drawn last is the run between the longest common start and the longest common end;
+// a copy of the common end goes into the layer unless it overlaps what is drawn before it and
+// not in the layer (then it is drawn over that, as it was): the picture is the same.
+void Renderer::Impl::pickLayer() {
+    const auto& c = painter->copies();
+    layerPick.clear();
+    restPick.clear();
+    if (!anyDrawn || w != drawnW || h != drawnH || !same(background, drawn_bg)) {
+        for (uint32_t i = 0; i < c.size(); ++i) restPick.push_back(i);
+        return;
+    }
+    const size_t n = c.size(), N = drawn.size();
+    size_t start = 0;
+    while (start < n && start < N && c[start] == drawn[start]) ++start;
+    size_t end = 0;
+    while (end < n - start && end < N - start && c[n - 1 - end] == drawn[N - 1 - end]) ++end;
+    SDL_Rect changed{0, 0, 0, 0};
+    auto grow = [&changed](const SDL_Rect& r) {
+        if (SDL_RectEmpty(&changed)) changed = r;
+        else SDL_UnionRect(&changed, &r, &changed);
+    };
+    for (uint32_t i = 0; i < start; ++i) layerPick.push_back(i);
+    for (auto i = static_cast<uint32_t>(start); i < n - end; ++i) {
+        restPick.push_back(i);
+        grow(detail::Painter::bounds(c[i]));
+    }
+    for (auto i = static_cast<uint32_t>(n - end); i < n; ++i) {
+        const SDL_Rect r = detail::Painter::bounds(c[i]);
+        if (!SDL_RectEmpty(&changed) && SDL_HasIntersection(&r, &changed)) {
+            restPick.push_back(i);
+            grow(r);
+        } else {
+            layerPick.push_back(i);
+        }
+    }
+}
+
+void Renderer::Impl::draw(bool useLayer) {
+    const auto& c = painter->copies();
+    bool layered = false;
+    if (useLayer && !layerFailed && !SDL_GetRenderTarget(sdl)) {
+        pickLayer();
+        // A new layer only for a split that held for two frames (not for one that moves on).
+        const bool steady = layerPick == lastPick;
+        lastPick = layerPick;
+        layered = layerPick.size() >= kMinLayerCopies && (layerMatches() || (steady && composeLayer()));
+    }
+    if (layered) {
+        SDL_RenderCopy(sdl, layer, nullptr, nullptr);
+        for (uint32_t i : restPick) painter->send(c[i]);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+        SDL_RenderClear(sdl);
+        painter->replay(0, c.size());
+    }
+    drawn = c;  // reuses its capacity
+    drawn_bg = background;
+    drawnW = w;
+    drawnH = h;
+    target = SDL_GetRenderTarget(sdl);
+    anyDrawn = true;
+}
+
+void Renderer::Render(Scene& scene) {
+    if (!impl_->sdl) return;
+    impl_->record(scene);
+    if (impl_->w > 0) impl_->draw(false);
+}
+
+bool Renderer::RenderChanged(Scene& scene, bool force) {
+    Impl& I = *impl_;
+    if (!I.sdl) return false;
+    I.record(scene);
+    if (I.w <= 0 || (!force && I.sameAsDrawn())) return false;
+    I.draw(true);
+    return true;
 }
 
 void Renderer::Present() {

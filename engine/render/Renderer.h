@@ -28,6 +28,10 @@ public:
     // Clears and draws one frame of the scene (does not present), over the whole of the renderer's
     // current target: a target texture when one is set, else the output.
     void Render(Scene& scene);
+    // The same, but only when the frame differs from the one drawn last (other copies of other
+    // textures, a new background, size or target) or `force` (the window was exposed): true when
+    // it drew, so the frame is to be presented; false when the output already shows it.
+    bool RenderChanged(Scene& scene, bool force = false);
     // Shows the frame on a window renderer; nothing off-screen.
     void Present();
     // Writes the pixels of the last frame; false (and an error in the log) when it cannot.

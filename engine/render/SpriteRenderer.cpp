@@ -63,13 +63,13 @@ detail::Affine SpriteRenderer::localToWorld() const {
 
 Rect SpriteRenderer::bounds() const {
     if (!sprite) return {};
-    const Vec2 s = size(), pv = sprite->pivot();
+    const Vec2 s = size(), pv = pivot.value_or(sprite->pivot());
     return localToWorld().applyBounds(Rect::MinMax(-pv.x * s.x, -pv.y * s.y, (1 - pv.x) * s.x, (1 - pv.y) * s.y));
 }
 
 void SpriteRenderer::Paint(detail::Painter& p, const detail::Affine& worldToScreen) {
     if (!sprite || color.a <= 0) return;
-    const Vec2 s = size(), pv = sprite->pivot();
+    const Vec2 s = size(), pv = pivot.value_or(sprite->pivot());
     if (s.x <= 0 || s.y <= 0) return;
     const detail::Affine m = worldToScreen * localToWorld();
     const Rect box(-pv.x * s.x, -pv.y * s.y, s.x, s.y);

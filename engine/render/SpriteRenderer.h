@@ -17,6 +17,8 @@ public:
     Color color = Color::white();         // multiplies the picture; alpha fades it
     bool flipX = false, flipY = false;    // mirrored about the sprite's pivot
     std::optional<Vec2> drawSize;         // world units before scale; default the sprite's size
+    std::optional<Vec2> pivot;            // 0..1 of the picture; default the sprite's (moves the
+                                          // picture off its object without a sprite copy)
 
     // The renderer's own material: a shared one is copied first, so changes touch this renderer only.
     Material* material();

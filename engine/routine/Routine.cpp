@@ -1,6 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Object.h"
 
@@ -57,12 +58,65 @@ void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
     s->waitSeconds = seconds;
 }
 
+namespace detail {
+namespace {
+// Blocks of 64-byte steps up to 1 KiB, each size its own free list (a freed block's first bytes
+// link it). Larger frames, and every block under AddressSanitizer (so it still sees each one),
+// go to the heap.
+constexpr std::size_t kStep = 64, kClasses = 16;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TW_ROUTINES_UNPOOLED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TW_ROUTINES_UNPOOLED)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+struct FreeBlock {
+    FreeBlock* next;
+};
+struct Pool {
+    FreeBlock* free[kClasses] = {};
+    ~Pool() {
+        for (FreeBlock*& head : free)
+            while (head) ::operator delete(std::exchange(head, head->next));
+    }
+};
+thread_local Pool gPool;
+std::size_t sizeClass(std::size_t bytes) { return (bytes + kStep - 1) / kStep - 1; }
+}  // namespace
+
+void* RoutineAllocate(std::size_t bytes) {
+    const std::size_t c = sizeClass(bytes);
+    if (!kPooled || c >= kClasses) return ::operator new(bytes);
+    if (FreeBlock* b = gPool.free[c]) {
+        gPool.free[c] = b->next;
+        return b;
+    }
+    return ::operator new((c + 1) * kStep);
+}
+
+void RoutineFree(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    const std::size_t c = sizeClass(bytes);
+    if (!kPooled || c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = gPool.free[c];
+    gPool.free[c] = b;
+}
+}  // namespace detail
+
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine r) {
     auto h = r.release();
     if (!h) return {};
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(detail::RoutineAllocator<RoutineState>{});
     s->scheduler = this;
     s->owner = owner;
     s->ownerRef = Ref<Component>(owner);

@@ -8,18 +8,35 @@
 // A routine ends when its body returns, when it is stopped by handle, or when its component's
 // object is deactivated or destroyed. `co_await OtherRoutine()` runs a routine nested.
 // Write routines as member functions (a lambda coroutine's captures die with the lambda).
-#include "engine/routine/Coroutine.h"
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 
 class Component;
 class RoutineScheduler;
 struct RoutineState;
+
+namespace detail {
+// Routine frames and states come from free lists of a few block sizes, so starting one (a bump,
+// a shake) allocates nothing once as many have run at once before.
+void* RoutineAllocate(std::size_t bytes);
+void RoutineFree(void* p, std::size_t bytes) noexcept;
+
+template <typename T> struct RoutineAllocator {
+    using value_type = T;
+    RoutineAllocator() = default;
+    template <typename U> RoutineAllocator(const RoutineAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(RoutineAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { RoutineFree(p, n * sizeof(T)); }
+    template <typename U> bool operator==(const RoutineAllocator<U>&) const noexcept { return true; }
+};
+}  // namespace detail
 
 class Routine {
 public:
@@ -41,6 +58,8 @@ public:
         void return_void() {}
         // Game logic throws nothing; an escaping exception is a bug worth stopping on.
         void unhandled_exception() { std::terminate(); }
+        static void* operator new(std::size_t bytes) { return detail::RoutineAllocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept { detail::RoutineFree(p, bytes); }
     };
 
     Routine() = default;

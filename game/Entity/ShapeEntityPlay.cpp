@@ -140,8 +140,10 @@ Routine ShapeEntity::Bump(Vec2 direction) {
         const float k = kBumpReach * std::sin(kPi * std::min(t / kBumpSeconds, 1.0f));
         const Vec2 d = direction * k;
         // The pivot moves the picture without moving its object, which carries the colliders.
-        if (spriteRenderer && size.x > 0 && size.y > 0)
-            spriteRenderer->sprite = bumpArt_->WithPivot({0.5f - d.x / size.x, 0.5f - d.y / size.y});
+        if (spriteRenderer && size.x > 0 && size.y > 0) {
+            spriteRenderer->sprite = bumpArt_;
+            spriteRenderer->pivot = Vec2{0.5f - d.x / size.x, 0.5f - d.y / size.y};
+        }
         if (uLight) uLight->transform().setLocalPosition(bumpLightAt_ + Vec3{d.x, d.y, 0});
     }
     RestoreBump();
@@ -154,7 +156,10 @@ void ShapeEntity::EndBump() {
 
 void ShapeEntity::RestoreBump() {
     if (!bumpArt_) return;
-    if (spriteRenderer) spriteRenderer->sprite = bumpArt_;
+    if (spriteRenderer) {
+        spriteRenderer->sprite = bumpArt_;
+        spriteRenderer->pivot.reset();
+    }
     if (uLight) uLight->transform().setLocalPosition(bumpLightAt_);
     bumpArt_ = nullptr;
 }

@@ -48,6 +48,11 @@ TEST_F(Look, HeldBlockLightsAsOnePictureOverItsArt) {
     EXPECT_FALSE(b->uLight->activeSelf());
 }
 
+// Where the picture is pinned to its object, as drawn (the renderer's pivot, else the sprite's).
+Vec2 DrawnPivot(const ShapeEntity& b) {
+    return b.spriteRenderer->pivot.value_or(b.spriteRenderer->sprite->pivot());
+}
+
 // A push that something stops bumps once per contact; a free drag never does, and the bump never
 // moves where the block comes to rest.
 TEST_F(Look, StoppedPushBumpsOncePerContact) {
@@ -78,7 +83,7 @@ TEST_F(Look, StoppedPushBumpsOncePerContact) {
         for (int k = 0; k < 30; ++k) world->MoveTo(r.to + Vec2{0, k % 2 ? 0.02f : -0.02f} * (r.bumps ? 1.0f : 0.0f));
         world->Frames(20);
         EXPECT_EQ(b->bumpCount, r.bumps);
-        EXPECT_EQ(b->spriteRenderer->sprite->pivot(), (Vec2{0.5f, 0.5f})) << "the picture is back in place";
+        EXPECT_EQ(DrawnPivot(*b), (Vec2{0.5f, 0.5f})) << "the picture is back in place";
         world->Up();
         world->Frames(2);
         EXPECT_EQ(CellOf(*b), r.rest);
@@ -96,12 +101,12 @@ TEST_F(Look, BumpNudgesThePictureNotTheBodyAndComesBack) {
     float highest = 0;
     for (int k = 0; k < 10; ++k) {
         world->Frames(1);
-        highest = std::max(highest, b->spriteRenderer->sprite->pivot().y);
+        highest = std::max(highest, DrawnPivot(*b).y);
         EXPECT_NEAR(b->transform().position().y, body.y, 1e-4f) << "the body stays against the frame";
     }
     EXPECT_GT(highest, 0.5f + ShapeEntity::kBumpReach / 2) << "pushed down, the picture dipped (its pivot rose)";
     EXPECT_LE(highest, 0.5f + ShapeEntity::kBumpReach + 1e-4f);
-    EXPECT_EQ(b->spriteRenderer->sprite->pivot(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(DrawnPivot(*b), (Vec2{0.5f, 0.5f}));
     // Back off and push again: a new contact, a new bump.
     world->Drag({0, 0}, 0.1);
     world->Drag({0, -1}, 0.1);

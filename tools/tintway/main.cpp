@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     if (level > 0) {
         BuildBoardScene(scene);
         if (!StartBoardLevel(level)) return 2;
-    } else {
-        BuildGameScene(scene);
+        return app.Run(scene);
     }
-    return app.Run(scene);
+    // Built while the window opens.
+    return app.Run(scene, [&scene] { BuildGameScene(scene); });
 }

@@ -43,6 +43,7 @@ void Painter::beginFrame(int w, int h) {
     outW_ = w;
     outH_ = h;
     ++frame_;
+    copies_.clear();
     frameStart_ = SDL_GetPerformanceCounter();
     rasterTicks_ = 0;
 }
@@ -234,19 +235,28 @@ void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine
 
     Tex use = t;
     Uint8 cr = byte(c.r), cg = byte(c.g), cb = byte(c.b), ca = byte(c.a);
+    const SDL_Color tint{cr, cg, cb, ca};
     if (bakeTints_ && t.pixels && (cr & cg & cb & ca) != 0xff) {
         use = tinted(t, (uint32_t{cr} << 24) | (uint32_t{cg} << 16) | (uint32_t{cb} << 8) | ca);
         if (use.texture != t.texture) cr = cg = cb = ca = 0xff;
     }
-    SDL_SetTextureColorMod(use.texture, cr, cg, cb);
-    SDL_SetTextureAlphaMod(use.texture, ca);
+    Copy& out = copies_.emplace_back();
+    out.texture = use.texture;
+    out.id = use.id;
+    out.source = t.id;
+    out.tint = tint;
+    out.src = src;
+    out.r = cr;
+    out.g = cg;
+    out.b = cb;
+    out.a = ca;
     // Opaque pictures are copied, not blended: several times faster in software.
-    SDL_SetTextureBlendMode(use.texture, use.opaque && ca == 0xff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    out.blend = use.opaque && ca == 0xff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const float deg = theta * 180.0f / kPi;
     if (std::fabs(deg) < 0.01f && !flipX && !flipY) {
         // Snapped to whole pixels; a texture drawn at its own size stays an unscaled copy.
         const float fx = px + X0, fy = py - Y1, fw = X1 - X0, fh = Y1 - Y0;
-        SDL_Rect d;
+        SDL_Rect& d = out.dst;
         d.x = static_cast<int>(std::lround(fx));
         d.y = static_cast<int>(std::lround(fy));
         // Both edges are rounded, so pictures laid edge to edge (board cells) never leave seams;
@@ -254,14 +264,53 @@ void Painter::drawPart(const Tex& t, const UV& uv, const Rect& dst, const Affine
         (void)snapEdges;
         d.w = static_cast<int>(std::lround(fx + fw)) - d.x;
         d.h = static_cast<int>(std::lround(fy + fh)) - d.y;
-        if (d.w <= 0 || d.h <= 0) return;
-        SDL_RenderCopy(sdl_, use.texture, &src, &d);
+        if (d.w <= 0 || d.h <= 0) copies_.pop_back();
         return;
     }
-    const SDL_FRect d{px + X0, py - Y1, X1 - X0, Y1 - Y0};
-    const SDL_FPoint center{-X0, Y1};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(sdl_, use.texture, &src, &d, -deg, &center, static_cast<SDL_RendererFlip>(flip));
+    out.turned = true;
+    out.dstF = SDL_FRect{px + X0, py - Y1, X1 - X0, Y1 - Y0};
+    out.center = SDL_FPoint{-X0, Y1};
+    out.degrees = -deg;
+    out.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+}
+
+std::optional<SDL_Color> Painter::takeFlatBackground() {
+    if (!white_.texture) return std::nullopt;
+    for (size_t i = copies_.size(); i-- > 0;) {
+        const Copy& c = copies_[i];
+        // The white texture tinted and copied unblended is exactly its tint, as a clear is.
+        if (c.source != white_.id || c.tint.a != 0xff || c.turned || c.blend != SDL_BLENDMODE_NONE || c.dst.x > 0 || c.dst.y > 0 ||
+            c.dst.x + c.dst.w < outW_ || c.dst.y + c.dst.h < outH_)
+            continue;
+        const SDL_Color colour = c.tint;
+        copies_.erase(copies_.begin(), copies_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return colour;
+    }
+    return std::nullopt;
+}
+
+void Painter::replay(size_t from, size_t to) const {
+    for (size_t i = from; i < to && i < copies_.size(); ++i) send(copies_[i]);
+}
+
+void Painter::send(const Copy& c) const {
+    SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(c.texture, c.a);
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    if (c.turned)
+        SDL_RenderCopyExF(sdl_, c.texture, &c.src, &c.dstF, c.degrees, &c.center, static_cast<SDL_RendererFlip>(c.flip));
+    else
+        SDL_RenderCopy(sdl_, c.texture, &c.src, &c.dst);
+}
+
+SDL_Rect Painter::bounds(const Copy& c) {
+    if (!c.turned) return c.dst;
+    // Turned about `center`: every point lies within the rectangle's half-diagonal of it.
+    const float cx = c.dstF.x + c.center.x, cy = c.dstF.y + c.center.y;
+    const float r = std::hypot(std::max(c.center.x, c.dstF.w - c.center.x), std::max(c.center.y, c.dstF.h - c.center.y));
+    const int x0 = static_cast<int>(std::floor(cx - r)) - 1, y0 = static_cast<int>(std::floor(cy - r)) - 1;
+    const int x1 = static_cast<int>(std::ceil(cx + r)) + 1, y1 = static_cast<int>(std::ceil(cy + r)) + 1;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace engine::detail

@@ -1,12 +1,15 @@
 #pragma once
 // The drawing back end of one Renderer: textures of sprites and text cached by pixel size, and one
-// primitive that draws part of a texture into a local rectangle placed by an affine map.
+// primitive that draws part of a texture into a local rectangle placed by an affine map. A frame's
+// draws are recorded as plain copies first and sent to SDL by `replay`, so the renderer can tell a
+// frame that would look like the last one (the same copies) and skip drawing it.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <string>
 #include <unordered_map>
@@ -160,6 +163,33 @@ struct TintKeyHash {
     size_t operator()(const TintKey& k) const { return std::hash<uint64_t>()(k.base * 0x9e3779b97f4a7c15ull ^ k.rgba); }
 };
 
+// One texture copy as SDL is asked for it: the texture (by its never-reused id), the source texels,
+// the destination (whole pixels when axis-aligned, else a turned rectangle), tint and blending.
+struct Copy {
+    SDL_Texture* texture = nullptr;
+    uint64_t id = 0;
+    SDL_Rect src{};
+    SDL_Rect dst{};  // axis-aligned copies
+    SDL_FRect dstF{};  // turned or flipped copies (`turned`)
+    SDL_FPoint center{};
+    double degrees = 0;
+    int flip = 0;
+    bool turned = false;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    uint64_t source = 0;  // the untinted texture (where a tint was baked into `id`)
+    SDL_Color tint{255, 255, 255, 255};  // the tint asked for, baked or not
+    bool operator==(const Copy& o) const {
+        auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; };
+        auto sameFRect = [](const SDL_FRect& x, const SDL_FRect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; };
+        return id == o.id && sameRect(src, o.src) && turned == o.turned &&
+               (turned ? sameFRect(dstF, o.dstF) && center.x == o.center.x && center.y == o.center.y &&
+                             degrees == o.degrees && flip == o.flip
+                       : sameRect(dst, o.dst)) &&
+               r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend;
+    }
+};
+
 class Painter {
 public:
     explicit Painter(SDL_Renderer* r);
@@ -199,6 +229,17 @@ public:
     // Whether a local rectangle placed by m can touch the output at all.
     bool visible(const Rect& box, const Affine& m) const;
 
+    // The copies recorded since beginFrame, in drawing order.
+    const std::vector<Copy>& copies() const { return copies_; }
+    // Drops the copies that the last opaque flat fill of the whole output hides, that fill included:
+    // its colour, when there is one, is what the frame is to be cleared to instead.
+    std::optional<SDL_Color> takeFlatBackground();
+    // Sends the recorded copies [from, to) to SDL; `send` one of them.
+    void replay(size_t from, size_t to) const;
+    void send(const Copy& c) const;
+    // The output pixels a copy can touch (a turned one: its whole bounding box).
+    static SDL_Rect bounds(const Copy& c);
+
     void dropTextures();
     size_t textureBytes() const { return sprites_.bytes() + turned_.bytes() + texts_.bytes() + tints_.bytes(); }
 
@@ -220,6 +261,7 @@ private:
     RasterCache<TextKey, TextKeyHash> texts_;
     RasterCache<TintKey, TintKeyHash> tints_;
     Tex white_{};
+    std::vector<Copy> copies_;  // keeps its capacity: recording allocates nothing once warm
 };
 
 }  // namespace engine::detail

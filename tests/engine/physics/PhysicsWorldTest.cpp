@@ -209,6 +209,13 @@ TEST_F(PhysicsTest, EveryKindOfChangeReachesTheFixture) {
          Vec2(4.8f, 0), {2.6f, 0}, false},
         {"holder deactivated", [](Object* holder, Object*) { holder->SetActive(false); }, std::nullopt, {2, 0}, false},
         {"trigger", [](Object*, Object* cell) { Collider(cell)->setIsTrigger(true); }, Vec2(2, 0), {3, 0}, true},
+        {"collider disabled", [](Object*, Object* cell) { Collider(cell)->setEnabled(false); }, std::nullopt, {2, 0}, false},
+        {"collider added, nothing moved",
+         [](Object*, Object* cell) {
+             Collider(cell)->setEnabled(false);
+             cell->AddComponent<BoxCollider2D>()->setOffset({0, -1});
+         },
+         std::nullopt, {2, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,10 +232,39 @@ TEST_F(PhysicsTest, EveryKindOfChangeReachesTheFixture) {
             }
             EXPECT_EQ(OverlapPoint(c.miss), nullptr);
             EXPECT_EQ(Collider(cell)->fixture() != nullptr, c.hit.has_value());
+            if (cell->GetComponents<BoxCollider2D>().size() > 1) {
+                EXPECT_EQ(OverlapPoint({2, -1}), cell->GetComponents<BoxCollider2D>().back());
+            }
             if (c.hit) {
                 EXPECT_EQ(Collider(cell)->fixture()->IsSensor(), c.sensor);
             }
         }
+        scene.Clear();
+    }
+}
+
+// Physics moving a body moves the chain of a body whose object lies below it: that one follows,
+// its collider with it, though nothing was moved by code.
+TEST_F(PhysicsTest, ABodyCarriedByAMovedBodyFollowsIt) {
+    Object* outer = Block("outer", {0, 0}, RigidbodyType2D::Dynamic);
+    Object* inner = Block("inner", {0, 3}, RigidbodyType2D::Kinematic, {kCell, kCell}, &outer->transform());
+    Frames(2);
+    Drag(outer, {4, 0});
+    EXPECT_EQ(inner->transform().position().xy(), Vec2(4, 3));
+    EXPECT_EQ(Body(inner)->position(), Vec2(4, 3));
+    EXPECT_EQ(OverlapPoint({4, 3}), Collider(inner));
+    EXPECT_EQ(OverlapPoint({0, 3}), nullptr);
+}
+
+// A body fast enough to cross a thin wall within one step is stopped by it; a slow one too.
+TEST_F(PhysicsTest, AFastBodyDoesNotPassThroughAThinWall) {
+    for (float speed : {3.0f, 90.0f}) {  // 0.06 and 1.8 units a step against a wall 0.1 thick
+        SCOPED_TRACE(speed);
+        Block("wall", {3, 0}, std::nullopt, {0.1f, 4});
+        Object* ball = Block("ball", {0, 0}, RigidbodyType2D::Dynamic, {0.3f, 0.3f});
+        Body(ball)->setVelocity({speed, 0});
+        Frames(90);
+        EXPECT_LT(Body(ball)->position().x, 3.0f);
         scene.Clear();
     }
 }

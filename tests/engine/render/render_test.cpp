@@ -125,6 +125,62 @@ TEST_F(World, SortingOrderThenDepthThenCreation) {
     EXPECT_TRUE(near(at({4, 4}), kBackground));
 }
 
+// Every pixel of two renderers' last frames, the same.
+bool samePictures(Renderer& a, Renderer& b) {
+    for (int y = 0; y < a.height(); y += 2)
+        for (int x = 0; x < a.width(); x += 2) {
+            const Color p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
+        }
+    return true;
+}
+
+// A frame that would look like the last one is not drawn; any change that shows is. Drawn on
+// change, with the still copies under a moving one composed into a layer, the picture is the
+// one a full draw makes.
+TEST_F(World, AFrameIsDrawnOnlyWhenItWouldLookDifferent) {
+    // A flat fill of the whole output (a canvas image without a picture), still squares below and
+    // above a moving one.
+    Object* canvasObject = scene.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;  // in the camera pass, under the squares
+    canvas->sortingOrder = -1;
+    Object* sky = scene.CreateObject("Sky", &canvasObject->transform());
+    auto* skyRect = sky->AddComponent<RectTransform>();
+    skyRect->anchorMin = {0, 0};
+    skyRect->anchorMax = {1, 1};
+    skyRect->sizeDelta = {0, 0};
+    sky->AddComponent<Image>()->color = Color::FromBytes(40, 60, 120);
+    for (int i = 0; i < 16; ++i)
+        square("below", Color{0.1f * static_cast<float>(i % 8), 0.5f, 0.3f}, {-4.5f + 0.6f * static_cast<float>(i), -3, 0},
+               {0.5f, 0.5f});
+    SpriteRenderer* mover = square("mover", Color{1, 0.8f, 0}, {0, 0, 0}, {2, 2}, 1);
+    square("above", Color{0, 0, 1}, {0.5f, 0.5f, 0}, {1, 1}, 2);
+    for (int i = 0; i < 4; ++i) square("apart", Color{1, 0, 1}, {-4.0f + static_cast<float>(i), 4, 0}, {0.5f, 0.5f}, 3);
+
+    EXPECT_TRUE(r->RenderChanged(scene));
+    EXPECT_FALSE(r->RenderChanged(scene)) << "nothing changed";
+    EXPECT_TRUE(r->RenderChanged(scene, true)) << "asked for (the window was exposed)";
+
+    auto full = Renderer::CreateOffscreen(200, 200);
+    for (int frame = 0; frame < 6; ++frame) {
+        mover->transform().setPosition({0.3f * static_cast<float>(frame), 0, 0});
+        EXPECT_EQ(r->RenderChanged(scene), frame > 0) << frame;
+        full->Render(scene);
+        EXPECT_TRUE(samePictures(*r, *full)) << "frame " << frame;
+    }
+    mover->color = Color{0, 1, 0};
+    EXPECT_TRUE(r->RenderChanged(scene)) << "a new tint";
+    cam->backgroundColor = Color{1, 1, 1};
+    EXPECT_FALSE(r->RenderChanged(scene)) << "the sky covers the background";
+    scene.Destroy(sky);
+    scene.Tick(1 / 60.f);
+    EXPECT_TRUE(r->RenderChanged(scene));
+    full->Render(scene);
+    EXPECT_TRUE(samePictures(*r, *full));
+    EXPECT_TRUE(near(at({4.5f, 4.5f}), Color{1, 1, 1}));
+}
+
 // A view drawn into a target texture (the editor's viewport) is framed for the texture, not the
 // window: the whole texture is covered and the camera's centre lands in the texture's centre.
 TEST_F(World, ATargetTextureIsDrawnOverWholeAtItsOwnSize) {
