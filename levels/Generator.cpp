@@ -157,9 +157,9 @@ struct Plan {
     int level = 0;
 };
 
-// A mechanic introduced at `intro` is due on the levels 10, 30, 50, ... after it: every window of
-// 30 levels holds one.
-bool Due(int n, int intro) { return n > intro && (n - intro) % 20 == 10; }
+// A mechanic introduced at `intro` is due on the levels 7, 22, 37, ... after it: every window of
+// 30 levels holds two, so one board that cannot carry it leaves no gap of 30.
+bool Due(int n, int intro) { return n > intro && (n - intro) % 15 == 7; }
 
 Plan MakePlan(int n, double target, Rng& rng, bool withDue) {
     Plan p;
@@ -182,7 +182,8 @@ Plan MakePlan(int n, double target, Rng& rng, bool withDue) {
         // A clear board where the new mechanic is the point, about 70 % of its neighbours' size.
         const int W = std::min(9, 5 + n / 60), H = std::min(12, W + 1 + (n > 150));
         p.W = std::max(5, W - 1), p.H = std::max(6, H - 1);
-        p.blocks = std::clamp(static_cast<int>(std::lround(target * 0.62)), 3, 20);
+        // The target is 60 % of the curve; ordinary neighbours end with about 0.9 pieces a point.
+        p.blocks = std::clamp(static_cast<int>(std::lround(target * 1.05)), 3, std::min(20, p.W * p.H / 3));
         p.doors = std::clamp(2 + n / 45, 3, 7), p.colours = std::min(p.doors, 5), p.maxDoorLen = 3;
         p.maxShape = n > 100 ? 23 : 6;
         p.mech.push_back(tut);
@@ -716,11 +717,11 @@ Depthed Judge(const Board& b, int n, size_t maxStates, int maxDrags, double floo
         out.value += 4.0 * std::min(0.35, static_cast<double>(d.big4) / d.pieces);
     }
     // Whether the mechanics matter only where it can decide the step.
-    if (out.value + 5.0 >= floorValue) {
+    if (out.value + 8.0 >= floorValue) {
         auto cfg = ParseLevelConfig(text, 0);
         if (cfg && HasGating(*cfg)) {
             out.matters = GatingMatters(*cfg, static_cast<int>(r.moves.size()), maxStates) == 1;
-            out.value += out.matters ? 5.0 : 0.0;
+            out.value += out.matters ? 8.0 : 0.0;
         }
     }
     return out;
@@ -750,34 +751,9 @@ Board Deepen(const Board& start, const Plan& p, int n, uint64_t seed, int steps,
     return best;
 }
 
-// Hill-climbing steps a level gets: none for the first 30 levels and the tutorials (gentle and
-// clear), more later, half again for hard levels.
-int DeepenSteps(int n, bool on) {
-    if (!on || n <= 30 || TutorialAt(n)) return 0;
-    const int steps = n <= 100 ? 40 : n <= 200 ? 100 : 130;
-    return IsHard(n) ? steps * 3 / 2 : steps;
-}
-
-// The share of model players the countdown should let through.
-double PassGoal(int n) {
-    if (n <= 30) return 0.97;
-    if (TutorialAt(n)) return 0.95;
-    if (IsHard(n)) return n <= 60 ? 0.7 : 0.45;
-    if (n > 200) return 0.78;
-    return 0.95 - 0.1 * (n - 30) / 170.0;
-}
-
-// The times of a proven board: each bomb its exit time in the solution plus 10 s and 4 s a drag;
-// the countdown the time within which the model player wins PassGoal of its runs, never below a
-// thoughtful pace (3 s a drag plus 15 s) nor the solution's own time plus 5 s (level 1: 120 s;
-// the clock tutorial: 3 s and 2.5 s a drag over the solution). The hand on levels 1 and 2 shows
-// the first drag. Solved again with its times: false when that fails.
-bool Finish(Board& b, const Plan& plan, int n, const SolveOptions& so, Level& L, SolveResult& r, std::string& text) {
-    std::string why;
-    text = ToJson(b, n).dump(1);
-    if (!Model(text, L, why)) return false;
-    r = Solve(L, so);
-    if (!r.solved) return false;
+// Each bomb its exit time in the solution `r` plus 10 s and 4 s a drag (60 s when it never leaves
+// in it); on levels 1 and 2 the hand shows the solution's first drag.
+void BombsAndHand(Board& b, const Level& L, const SolveResult& r, int n) {
     const std::vector<double> exits = ExitTimes(L, r.moves);
     auto pieceOf = [&](const BlockSpec& s) {
         for (size_t p = 0; p < L.pieces.size(); ++p)
@@ -804,6 +780,37 @@ bool Finish(Board& b, const Plan& plan, int n, const SolveOptions& so, Level& L,
         b.gx0 = m.path.front().x + cx, b.gy0 = m.path.front().y + cy;
         b.gx1 = m.path.back().x + cx, b.gy1 = m.path.back().y + cy;
     }
+}
+
+// Hill-climbing steps a level gets: none for the first 30 levels and the tutorials (gentle and
+// clear), more later, twice as many for hard levels.
+int DeepenSteps(int n, bool on) {
+    if (!on || n <= 30 || TutorialAt(n)) return 0;
+    const int steps = n <= 100 ? 40 : n <= 200 ? 100 : 130;
+    return IsHard(n) ? steps * 2 : steps;
+}
+
+// The share of model players the countdown should let through.
+double PassGoal(int n) {
+    if (n <= 30) return 0.97;
+    if (TutorialAt(n)) return 0.95;
+    if (IsHard(n)) return n <= 60 ? 0.7 : 0.45;
+    if (n > 200) return 0.78;
+    return 0.95 - 0.1 * (n - 30) / 170.0;
+}
+
+// The times of a proven board: each bomb its exit time in the solution plus 10 s and 4 s a drag;
+// the countdown the time within which the model player wins PassGoal of its runs, never below a
+// thoughtful pace (3 s a drag plus 15 s) nor the solution's own time plus 5 s (level 1: 120 s;
+// the clock tutorial: 3 s and 2.5 s a drag over the solution). The hand on levels 1 and 2 shows
+// the first drag. Solved again with its times: false when that fails.
+bool Finish(Board& b, const Plan& plan, int n, const SolveOptions& so, Level& L, SolveResult& r, std::string& text) {
+    std::string why;
+    text = ToJson(b, n).dump(1);
+    if (!Model(text, L, why)) return false;
+    r = Solve(L, so);
+    if (!r.solved) return false;
+    BombsAndHand(b, L, r, n);
     text = ToJson(b, n).dump(1);
     if (!Model(text, L, why)) return false;
     r = Solve(L, so);
@@ -893,31 +900,7 @@ Generated Generate(const GenOptions& opt) {
         if (n == 1) b.runTime = 120;  // the first level: all the time a new player wants
         else if (plan.tight) b.runTime = static_cast<int>(std::ceil(r.seconds + 3 + 2.5 * drags));
         else b.runTime = static_cast<int>(std::ceil((r.seconds + 40 + 7 * drags) / 10) * 10);
-        const std::vector<double> exits = ExitTimes(L, r.moves);
-        auto pieceOf = [&](const BlockSpec& s) {
-            for (size_t p = 0; p < L.pieces.size(); ++p)
-                if (L.pieces[p].kind == PieceKind::Block && L.start.pos[p] == Pack(s.x, s.y) && L.pieces[p].shapeId == s.shape) return static_cast<int>(p);
-            return -1;
-        };
-        for (BlockSpec& s : b.blocks)
-            if (s.boom) {
-                const int p = pieceOf(s);
-                int drag = 0;
-                for (size_t i = 0; i < r.moves.size(); ++i)
-                    for (int w : r.moves[i].exits)
-                        if (w == p) drag = static_cast<int>(i) + 1;
-                s.boom = p >= 0 && exits[static_cast<size_t>(p)] >= 0 ? static_cast<int>(std::ceil(exits[static_cast<size_t>(p)] + 10 + 4 * drag)) : 60;
-            }
-        if (n <= 2) {
-            const Move& m = r.moves.front();
-            const PieceDef& pd = L.pieces[static_cast<size_t>(m.leader)];
-            int minX = 0, maxX = 0, maxY = 0;
-            for (const Cell& c : pd.offs) minX = std::min(minX, c.x), maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
-            const double cx = (minX + maxX) / 2.0, cy = maxY / 2.0;
-            b.guide = true;
-            b.gx0 = m.path.front().x + cx, b.gy0 = m.path.front().y + cy;
-            b.gx1 = m.path.back().x + cx, b.gy1 = m.path.back().y + cy;
-        }
+        BombsAndHand(b, L, r, n);
         text = ToJson(b, n).dump(1);
         if (!Model(text, L, why)) {
             g.why = why;

@@ -36,7 +36,7 @@ struct GenOptions {
     double above = -1;
     int attempts = 3000;  // boards tried before giving up
     size_t maxStates = 150'000;
-    size_t deepenStates = 300'000;  // the bound while deepening: deeper boards need more
+    size_t deepenStates = 120'000;  // the bound while deepening (and so on the check of a level)
     bool deepen = true;   // after the band: climb toward more extra drags and blocks aside
 };
 

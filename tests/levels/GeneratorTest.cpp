@@ -113,12 +113,13 @@ TEST(Generator, TutorialLevelCarriesItsMechanic) {
     }
 }
 
-// Every mechanic comes back 10, 30, 50 ... levels after its tutorial: level 45 is due arrows
-// (introduced at 15) and ropes (at 35).
+// Every mechanic comes back 7, 22, 37 ... levels after its tutorial: level 22 is due arrows
+// (introduced at 15), level 59 ice (at 7) and linked groups (at 52).
 TEST(Generator, DueMechanicsAreOnTheBoard) {
-    Made m = Make(45, 2, -1, false);
-    for (const char* want : {"arrow", "rope"}) {
-        EXPECT_NE(std::find(m.mech.begin(), m.mech.end(), want), m.mech.end()) << want;
+    Made m = Make(22, 2, -1, false), n = Make(59, 2, -1, false);
+    EXPECT_NE(std::find(m.mech.begin(), m.mech.end(), "arrow"), m.mech.end());
+    for (const char* want : {"frozen", "linked"}) {
+        EXPECT_NE(std::find(n.mech.begin(), n.mech.end(), want), n.mech.end()) << want;
     }
 }
 
