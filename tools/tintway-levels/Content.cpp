@@ -258,8 +258,8 @@ void Plot(const std::vector<Row>& rows, const std::string& path) {
     }
     // The model player's pass rate on the right-hand scale, 0 to 100 %.
     auto P = [&](double rate) { return H - bottom - static_cast<int>(rate * (H - top - bottom)); };
-    for (int k = 0; k <= 100; k += 25) img.Text(W - right + 2, P(k / 100.0) - 3, std::to_string(k), 0x208040);
-    img.Text(W - right - 40, top - 18, "PASS %", 0x208040);
+    for (int k = 0; k <= 100; k += 25) img.Text(W - right + 4, P(k / 100.0) - 3, std::to_string(k), 0x208040);
+    img.Text(W - right - 60, top - 14, "PASS", 0x208040);
     for (const Row& r : rows)
         if (r.ok) img.Disc(X(r.level), P(r.play.passRate), 1, 0x20A050);
     const int ly = top - 30;
