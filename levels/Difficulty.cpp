@@ -196,6 +196,53 @@ Difficulty Measure(const Level& L, const SolveResult& r, size_t analyseCap, unsi
     return d;
 }
 
+namespace {
+
+template <class List, class F>
+void EachBlock(List& list, F&& f) {
+    for (auto& t : list) {
+        f(t);
+        EachBlock(t.Children, f);
+    }
+}
+
+}  // namespace
+
+bool HasGating(const LevelConfig& cfg) {
+    bool any = !cfg.walkDatas.empty();
+    EachBlock(cfg.shapeDatas, [&](const CTreeData& t) {
+        any = any || t.Arrow || t.Freeze || t.Starsign || t.Key || t.Lock || t.Scissors || t.Boom || !t.eRope.empty();
+    });
+    for (const CWallData& w : cfg.wallDatas) any = any || w.bFreeze || w.bLock || (w.WallType >= 13 && w.WallType <= 20);
+    return any;
+}
+
+void StripGating(LevelConfig& cfg) {
+    EachBlock(cfg.shapeDatas, [](CTreeData& t) {
+        t.Arrow = t.Freeze = t.Starsign = t.Key = t.Lock = t.Scissors = t.Boom = 0;
+        t.eRope.clear();
+    });
+    for (CWallData& w : cfg.wallDatas) {
+        w.bFreeze = w.bLock = 0;
+        // Mechanical doors 13..16 and star doors 17..20 as the plain doors 9..12 of their side.
+        if (w.WallType >= 13 && w.WallType <= 20) w.WallType -= w.WallType <= 16 ? 4 : 8, w.bOpen = 0;
+    }
+    cfg.walkDatas.clear();
+}
+
+int GatingMatters(const LevelConfig& cfg, int drags, size_t maxStates) {
+    LevelConfig plain = cfg;
+    StripGating(plain);
+    Level L;
+    std::string why;
+    if (!BuildLevel(plain, L, why)) return -1;
+    SolveOptions o;
+    o.maxStates = maxStates;
+    const SolveResult r = Solve(L, o);
+    if (!r.decided) return -1;
+    return r.solved && static_cast<int>(r.moves.size()) < drags ? 1 : 0;
+}
+
 std::vector<std::string> MechanicsOf(const LevelConfig& cfg) {
     bool frozen = false, arrow = false, lock = false, rope = false, gate = !cfg.walkDatas.empty(), linked = false,
          bomb = false, star = false, frozenDoor = false, nested = false, mech = false, walking = false, cover = false,

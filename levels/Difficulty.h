@@ -59,6 +59,15 @@ void MeasurePlanning(const Level& L, Difficulty& d, size_t maxFirst = 48, size_t
 // The score from the figures (see kScoreHelp).
 double Score(const Difficulty& d);
 
+// Order-gating mechanics: ice, locks and keys, stars, bombs, ropes and scissors, arrows, frozen
+// and walking locks on doors, mechanical and star doors, gates.
+bool HasGating(const LevelConfig& cfg);
+// The level without them (mechanical and star doors made plain, gates taken away).
+void StripGating(LevelConfig& cfg);
+// Whether they change the solution: 1 when the stripped level needs fewer than `drags` drags,
+// 0 when it does not, -1 when its search gave up (or it does not build).
+int GatingMatters(const LevelConfig& cfg, int drags, size_t maxStates);
+
 // The names of the mechanics a level file uses, in the order they are introduced.
 std::vector<std::string> MechanicsOf(const LevelConfig& cfg);
 

@@ -8,6 +8,7 @@
 #include "game/Shape/LevelConfigReader.h"
 #include "game/Shape/LevelConfigWriter.h"
 #include "levels/Check.h"
+#include "levels/Playtest.h"
 
 namespace twl {
 
@@ -151,11 +152,18 @@ struct Plan {
     int W = 5, H = 6, blocks = 3, doors = 2, colours = 2, maxDoorLen = 2, holes = 0, smallObstacles = 0;
     int maxShape = 4;  // blocks take catalogue shapes 1..maxShape
     std::vector<std::string> mech;
+    std::vector<std::string> due;  // mechanics whose turn it is: the board must carry them
     bool tight = false;  // the clock booster's level: little time to spare
+    int level = 0;
 };
 
-Plan MakePlan(int n, double target, Rng& rng) {
+// A mechanic introduced at `intro` is due on the levels 7, 22, 37, ... after it: every window of
+// 30 levels holds two, so one board that cannot carry it leaves no gap of 30.
+bool Due(int n, int intro) { return n > intro && (n - intro) % 15 == 7; }
+
+Plan MakePlan(int n, double target, Rng& rng, bool withDue) {
     Plan p;
+    p.level = n;
     const char* tut = TutorialAt(n);
     if (n == 1) {
         p.W = 3, p.H = 4, p.blocks = 1, p.doors = 1, p.colours = 1, p.maxShape = 2;
@@ -168,6 +176,17 @@ Plan MakePlan(int n, double target, Rng& rng) {
     if (n <= 6) {
         p.W = 4 + (n >= 5), p.H = 5 + (n >= 4), p.blocks = n - 1 + rng.below(2), p.doors = 2 + (n >= 5), p.colours = p.doors;
         p.maxShape = 6, p.smallObstacles = n >= 3 ? rng.range(0, 1) : 0;
+        return p;
+    }
+    if (tut && n > 30) {
+        // A clear board where the new mechanic is the point, about 70 % of its neighbours' size.
+        const int W = std::min(9, 5 + n / 60), H = std::min(12, W + 1 + (n > 150));
+        p.W = std::max(5, W - 1), p.H = std::max(6, H - 1);
+        // The target is 60 % of the curve; ordinary neighbours end with about 0.9 pieces a point.
+        p.blocks = std::clamp(static_cast<int>(std::lround(target * 1.05)), 3, std::min(20, p.W * p.H / 3));
+        p.doors = std::clamp(2 + n / 45, 3, 7), p.colours = std::min(p.doors, 5), p.maxDoorLen = 3;
+        p.maxShape = n > 100 ? 23 : 6;
+        p.mech.push_back(tut);
         return p;
     }
     if (tut) {
@@ -189,12 +208,17 @@ Plan MakePlan(int n, double target, Rng& rng) {
     p.colours = std::clamp(p.doors - rng.range(0, 2), 2, 8);
     p.maxDoorLen = 3;
     p.holes = n > 20 ? rng.range(0, 2 + n / 100) : 0;
+    if (n > 100 && rng.chance(0.5)) p.holes += rng.range(1, 3);  // an irregular outline
     p.smallObstacles = rng.range(0, 1 + n / 100);
     p.maxShape = n < 20 ? 6 : 23;
     std::vector<std::string> avail;
     for (const Intro& i : Introductions())
         if (i.level < n && std::string(i.name) != "clock" && std::string(i.name) != "hammer" && std::string(i.name) != "hairdryer")
             avail.push_back(i.name);
+    if (withDue)
+        for (const Intro& i : Introductions())
+            if (std::find(avail.begin(), avail.end(), i.name) != avail.end() && Due(n, i.level)) p.mech.push_back(i.name), p.due.push_back(i.name);
+    if (!p.due.empty()) return p;
     const int roll = rng.below(100);
     int k = roll < 20 ? 0 : roll < 65 ? 1 : roll < 90 ? 2 : 3;
     k = std::min<int>(k, static_cast<int>(avail.size()));
@@ -225,7 +249,11 @@ Plan MakePlan(int n, double target, Rng& rng) {
 
 bool Has(const Plan& p, const char* m) { return std::find(p.mech.begin(), p.mech.end(), m) != p.mech.end(); }
 
-int PickShape(Rng& rng, int maxShape) {
+int PickShape(Rng& rng, int maxShape, int level = 0) {
+    // Past 200 most pieces are large: the 2 x 2 square, the L, T and S pieces of four and the
+    // cross of five; a single cell now and then.
+    if (level > 200 && maxShape > 6 && rng.chance(0.6)) return rng.chance(0.2) ? 2 : rng.chance(0.1) ? 7 : rng.range(8, 19);
+    if (level > 100 && maxShape > 6 && rng.chance(0.35)) return rng.range(2, 23);
     // Small pieces most of the time: the board fills with more of them.
     static const int common[] = {1, 1, 2, 3, 3, 4, 4, 5, 6};
     if (maxShape <= 6 || rng.chance(0.75)) {
@@ -283,7 +311,7 @@ bool Layout(const Plan& p, Rng& rng, Board& b) {
         for (int t = 0; t < 80 && !placed; ++t) {
             BlockSpec s;
             s.colour = i < static_cast<int>(doorColours.size()) ? doorColours[static_cast<size_t>(i)] : doorColours[static_cast<size_t>(rng.below(static_cast<int>(doorColours.size())))];
-            s.shape = PickShape(rng, p.maxShape);
+            s.shape = PickShape(rng, p.maxShape, p.level);
             if (!HasDoorFor(b, s.shape, s.colour, false)) continue;
             s.x = rng.below(p.W), s.y = rng.below(p.H);
             if (!Fits(b, s.shape, s.x, s.y)) continue;
@@ -530,6 +558,287 @@ std::vector<double> ExitTimes(const Level& L, const std::vector<Move>& moves) {
     return at;
 }
 
+// --- The depth search: a proven board mutated toward more extra drags and blocks aside ---
+
+bool Movable(const BlockSpec& s) { return !s.embedded && !s.cover && s.children.empty(); }
+
+// The cells taken, from the pieces: after a mutation.
+void Rebuild(Board& b) {
+    std::fill(b.used.begin(), b.used.end(), 0);
+    for (const auto& o : b.obstacles)
+        for (auto c : GameLevelConfigQuib::FindObs(o[0])->lisPos) b.used[static_cast<size_t>(b.idx(o[1] + c.x, o[2] + c.y))] = 1;
+    for (const auto& g : b.gates) b.used[static_cast<size_t>(b.idx(g[1], g[2]))] = 1;
+    for (const BlockSpec& s : b.blocks) {
+        Occupy(b, s.shape, s.x, s.y);
+        if (s.embedded == 2)
+            for (const BlockSpec& c : s.children) Occupy(b, c.shape, c.x, c.y);
+    }
+}
+
+// The board's cells (holes aside) form one piece.
+bool Connected(const Board& b) {
+    const int n = b.W * b.H;
+    std::vector<uint8_t> seen(static_cast<size_t>(n), 0);
+    std::vector<int> q;
+    int cells = 0;
+    for (int k = 0; k < n; ++k) cells += !b.hole[static_cast<size_t>(k)];
+    for (int k = 0; k < n && q.empty(); ++k)
+        if (!b.hole[static_cast<size_t>(k)]) q.push_back(k), seen[static_cast<size_t>(k)] = 1;
+    for (size_t i = 0; i < q.size(); ++i) {
+        const int x = q[i] / b.H, y = q[i] % b.H;
+        const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (const auto& c : next) {
+            if (c[0] < 0 || c[1] < 0 || c[0] >= b.W || c[1] >= b.H) continue;
+            const int k = b.idx(c[0], c[1]);
+            if (b.hole[static_cast<size_t>(k)] || seen[static_cast<size_t>(k)]) continue;
+            seen[static_cast<size_t>(k)] = 1;
+            q.push_back(k);
+        }
+    }
+    return static_cast<int>(q.size()) == cells;
+}
+
+bool DoorCell(const Board& b, int x, int y) {
+    for (const DoorSpec& d : b.doors)
+        for (int k = d.at; k < d.at + d.len; ++k) {
+            const int dx = d.side == Up || d.side == Down ? k : d.side == Left ? 0 : b.W - 1;
+            const int dy = d.side == Left || d.side == Right ? k : d.side == Up ? b.H - 1 : 0;
+            if (dx == x && dy == y) return true;
+        }
+    return false;
+}
+
+// Places `s` at a random free anchor.
+bool PlaceSomewhere(Board& b, Rng& rng, BlockSpec& s) {
+    for (int t = 0; t < 40; ++t) {
+        const int x = rng.below(b.W), y = rng.below(b.H);
+        if (!Fits(b, s.shape, x, y)) continue;
+        s.x = x, s.y = y;
+        return true;
+    }
+    return false;
+}
+
+// One random change of the board: a block moved, reshaped (mostly larger), added or taken away,
+// or a wall tile set on a free cell. False when the change found no room.
+bool Mutate(Board& b, Rng& rng, const Plan& p, int maxBlocks, int maxHoles) {
+    std::vector<int> movable;
+    for (size_t i = 0; i < b.blocks.size(); ++i)
+        if (Movable(b.blocks[i])) movable.push_back(static_cast<int>(i));
+    const int kind = rng.below(100);
+    if (kind < 25) {
+        // A block in a door's way: a grey one (it never leaves, so it has to be moved aside) or
+        // one of another colour, on the cells in front of the door.
+        const DoorSpec& d = b.doors[static_cast<size_t>(rng.below(static_cast<int>(b.doors.size())))];
+        const int k = d.at + rng.below(d.len), depth = rng.below(3);
+        const int x = d.side == Up || d.side == Down ? k : d.side == Left ? depth : b.W - 1 - depth;
+        const int y = d.side == Left || d.side == Right ? k : d.side == Up ? b.H - 1 - depth : depth;
+        BlockSpec s;
+        s.colour = rng.chance(0.5) ? kGrey : b.doors[static_cast<size_t>(rng.below(static_cast<int>(b.doors.size())))].colour;
+        s.shape = PickShape(rng, p.maxShape, p.level);
+        if (s.colour != kGrey && (s.colour == d.colour || !HasDoorFor(b, s.shape, s.colour, false))) return false;
+        if (static_cast<int>(b.blocks.size()) >= maxBlocks) return false;
+        // Any anchor that puts one of its cells on (x, y).
+        const auto& cells = Cells(s.shape);
+        const auto c = cells[static_cast<size_t>(rng.below(static_cast<int>(cells.size())))];
+        s.x = x - c.x, s.y = y - c.y;
+        if (!Fits(b, s.shape, s.x, s.y)) return false;
+        b.blocks.push_back(s);
+        Rebuild(b);
+        return true;
+    }
+    if (kind < 60 && !movable.empty()) {
+        const size_t i = static_cast<size_t>(movable[static_cast<size_t>(rng.below(static_cast<int>(movable.size())))]);
+        BlockSpec s = b.blocks[i];
+        b.blocks.erase(b.blocks.begin() + static_cast<long>(i));
+        Rebuild(b);
+        if (kind >= 35) {
+            const int shape = PickShape(rng, p.maxShape, std::max(p.level, 201));
+            if (!HasDoorFor(b, shape, s.colour, s.star != 0)) return false;
+            s.shape = shape;
+            if (!Fits(b, s.shape, s.x, s.y) && !PlaceSomewhere(b, rng, s)) return false;
+        } else if (!PlaceSomewhere(b, rng, s)) {
+            return false;
+        }
+        b.blocks.insert(b.blocks.begin() + static_cast<long>(i), s);
+        Rebuild(b);
+        return true;
+    }
+    if (kind < 88 && static_cast<int>(b.blocks.size()) < maxBlocks) {
+        BlockSpec s;
+        s.colour = b.doors[static_cast<size_t>(rng.below(static_cast<int>(b.doors.size())))].colour;
+        s.shape = PickShape(rng, p.maxShape, p.level);
+        if (!HasDoorFor(b, s.shape, s.colour, false) || !PlaceSomewhere(b, rng, s)) return false;
+        b.blocks.push_back(s);
+        Rebuild(b);
+        return true;
+    }
+    if (kind < 93 && movable.size() > 3) {
+        b.blocks.erase(b.blocks.begin() + movable[static_cast<size_t>(rng.below(static_cast<int>(movable.size())))]);
+        Rebuild(b);
+        return true;
+    }
+    int holes = 0;
+    for (uint8_t h : b.hole) holes += h;
+    if (holes >= maxHoles) return false;
+    const int x = rng.below(b.W), y = rng.below(b.H);
+    if (!b.free(x, y) || DoorCell(b, x, y)) return false;
+    b.hole[static_cast<size_t>(b.idx(x, y))] = 1;
+    if (!Connected(b)) return b.hole[static_cast<size_t>(b.idx(x, y))] = 0, false;
+    return true;
+}
+
+struct Depthed {
+    bool ok = false;
+    double value = 0;
+    int drags = 0;
+    bool matters = false;
+};
+
+// What the search climbs: extra drags and blocks aside first, the board's fill, larger pieces
+// past 200, and (for a board with order-gating mechanics) that they change the solution.
+Depthed Judge(const Board& b, int n, size_t maxStates, int maxDrags, double floorValue) {
+    Depthed out;
+    Level L;
+    std::string why;
+    const std::string text = ToJson(b, n).dump(1);
+    if (!Model(text, L, why)) return out;
+    SolveOptions so;
+    so.maxStates = maxStates;
+    const SolveResult r = Solve(L, so);
+    if (!r.solved || static_cast<int>(r.moves.size()) > maxDrags) return out;
+    const Difficulty d = Depth(L, r);
+    out.ok = true;
+    out.drags = d.drags;
+    const double fillGoal = n > 100 ? 0.68 : 0.5;
+    out.value = 4.0 * d.extra + 2.5 * d.aside + 25.0 * std::min(d.fill, fillGoal);
+    if (n > 200 && d.pieces) {
+        out.value -= 4.0 * std::max(0.0, static_cast<double>(d.singles) / d.pieces - 0.15);
+        out.value += 4.0 * std::min(0.35, static_cast<double>(d.big4) / d.pieces);
+    }
+    // Whether the mechanics matter only where it can decide the step.
+    if (out.value + 8.0 >= floorValue) {
+        auto cfg = ParseLevelConfig(text, 0);
+        if (cfg && HasGating(*cfg)) {
+            out.matters = GatingMatters(*cfg, static_cast<int>(r.moves.size()), maxStates) == 1;
+            out.value += out.matters ? 8.0 : 0.0;
+        }
+    }
+    return out;
+}
+
+// Hill climbing from a proven board: each step one mutation, kept when it judges at least as
+// well (ties wander), the best board kept.
+Board Deepen(const Board& start, const Plan& p, int n, uint64_t seed, int steps, size_t maxStates) {
+    Rng rng(seed * 0x2545F4914F6CDD1Dull + static_cast<uint64_t>(n) * 131ull + 17);
+    const int maxBlocks = std::min(40, static_cast<int>(start.blocks.size()) + 8);
+    const int maxHoles = 2 + p.W * p.H / 12;
+    const int maxDrags = static_cast<int>(start.blocks.size()) + 14;
+    Board cur = start;
+    Depthed curJ = Judge(cur, n, maxStates, maxDrags, -1e9);
+    if (!curJ.ok) return start;
+    Board best = cur;
+    Depthed bestJ = curJ;
+    for (int i = 0; i < steps; ++i) {
+        Board next = cur;
+        if (!Mutate(next, rng, p, maxBlocks, maxHoles)) continue;
+        const Depthed j = Judge(next, n, maxStates, maxDrags, curJ.value);
+        if (!j.ok || j.value < curJ.value) continue;
+        cur = std::move(next);
+        curJ = j;
+        if (curJ.value > bestJ.value) best = cur, bestJ = curJ;
+    }
+    return best;
+}
+
+// Each bomb its exit time in the solution `r` plus 10 s and 4 s a drag (60 s when it never leaves
+// in it); on levels 1 and 2 the hand shows the solution's first drag.
+void BombsAndHand(Board& b, const Level& L, const SolveResult& r, int n) {
+    const std::vector<double> exits = ExitTimes(L, r.moves);
+    auto pieceOf = [&](const BlockSpec& s) {
+        for (size_t p = 0; p < L.pieces.size(); ++p)
+            if (L.pieces[p].kind == PieceKind::Block && L.start.pos[p] == Pack(s.x, s.y) && L.pieces[p].shapeId == s.shape) return static_cast<int>(p);
+        return -1;
+    };
+    for (BlockSpec& s : b.blocks)
+        if (s.boom) {
+            const int p = pieceOf(s);
+            int drag = 0;
+            for (size_t i = 0; i < r.moves.size(); ++i)
+                for (int w : r.moves[i].exits)
+                    if (w == p) drag = static_cast<int>(i) + 1;
+            s.boom = p >= 0 && exits[static_cast<size_t>(p)] >= 0 ? static_cast<int>(std::ceil(exits[static_cast<size_t>(p)] + 10 + 4 * drag)) : 60;
+        }
+    b.guide = false;
+    if (n <= 2) {
+        const Move& m = r.moves.front();
+        const PieceDef& pd = L.pieces[static_cast<size_t>(m.leader)];
+        int minX = 0, maxX = 0, maxY = 0;
+        for (const Cell& c : pd.offs) minX = std::min(minX, c.x), maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
+        const double cx = (minX + maxX) / 2.0, cy = maxY / 2.0;
+        b.guide = true;
+        b.gx0 = m.path.front().x + cx, b.gy0 = m.path.front().y + cy;
+        b.gx1 = m.path.back().x + cx, b.gy1 = m.path.back().y + cy;
+    }
+}
+
+// Hill-climbing steps a level gets: none for the first 30 levels and the tutorials (gentle and
+// clear), more later, twice as many for hard levels.
+int DeepenSteps(int n, bool on) {
+    if (!on || n <= 30 || TutorialAt(n)) return 0;
+    const int steps = n <= 100 ? 40 : n <= 200 ? 100 : 130;
+    return IsHard(n) ? steps * 2 : steps;
+}
+
+// The share of model players the countdown should let through.
+double PassGoal(int n) {
+    if (n <= 30) return 0.97;
+    if (TutorialAt(n)) return 0.95;
+    if (IsHard(n)) return n <= 60 ? 0.7 : 0.45;
+    if (n > 200) return 0.78;
+    return 0.95 - 0.1 * (n - 30) / 170.0;
+}
+
+// The times of a proven board: each bomb its exit time in the solution plus 10 s and 4 s a drag;
+// the countdown the time within which the model player wins PassGoal of its runs, never below a
+// thoughtful pace (3 s a drag plus 15 s) nor the solution's own time plus 5 s (level 1: 120 s;
+// the clock tutorial: 3 s and 2.5 s a drag over the solution). The hand on levels 1 and 2 shows
+// the first drag. Solved again with its times: false when that fails.
+bool Finish(Board& b, const Plan& plan, int n, const SolveOptions& so, Level& L, SolveResult& r, std::string& text) {
+    std::string why;
+    text = ToJson(b, n).dump(1);
+    if (!Model(text, L, why)) return false;
+    r = Solve(L, so);
+    if (!r.solved) return false;
+    BombsAndHand(b, L, r, n);
+    text = ToJson(b, n).dump(1);
+    if (!Model(text, L, why)) return false;
+    r = Solve(L, so);
+    if (!r.solved) return false;
+    const int drags = static_cast<int>(r.moves.size());
+    if (n == 1) {
+        b.runTime = 120;  // the first level: all the time a new player wants
+    } else if (plan.tight) {
+        b.runTime = static_cast<int>(std::ceil(r.seconds + 3 + 2.5 * drags));
+    } else {
+        int floor = static_cast<int>(std::ceil(std::max(3.0 * drags + 15, r.seconds + 5)));
+        if (n <= 30) floor = std::max(floor, static_cast<int>(std::ceil(r.seconds + 40 + 7 * drags)));
+        L.runTime = std::max(4 * floor, 240);
+        // Its own stream of players, not the one `playtest` reports by default.
+        const PlayResult p = Playtest(L, {100, 1000003ull + static_cast<uint64_t>(n)});
+        std::vector<double> t;
+        for (const PlayRun& run : p.runs) t.push_back(run.won ? run.seconds : 1e9);
+        std::sort(t.begin(), t.end());
+        const double want = t[static_cast<size_t>(std::clamp(static_cast<int>(std::ceil(PassGoal(n) * 100)) - 1, 0, 99))];
+        const double limit = std::min<double>(want + 1, L.runTime);
+        b.runTime = static_cast<int>(std::ceil(std::max<double>(floor, limit) / 5) * 5);
+    }
+    text = ToJson(b, n).dump(1);
+    if (!Model(text, L, why)) return false;
+    r = Solve(L, so);
+    return r.solved;
+}
+
 }  // namespace
 
 std::string BoardKey(const std::string& text) {
@@ -554,7 +863,9 @@ Generated Generate(const GenOptions& opt) {
     for (int a = 0; a < opt.attempts; ++a) {
         g.attempts = a + 1;
         Rng rng(opt.seed * 1000003ull + static_cast<uint64_t>(n) * 7919ull + static_cast<uint64_t>(a) * 104729ull);
-        const Plan plan = MakePlan(n, target, rng);
+        // A mechanic whose turn it is must be on the board; after half the tries the plan may
+        // go without.
+        const Plan plan = MakePlan(n, target, rng, a < opt.attempts / 2);
         Board b;
         if (!Layout(plan, rng, b)) {
             ++noLayout;
@@ -567,11 +878,15 @@ Generated Generate(const GenOptions& opt) {
             g.why = why;
             continue;
         }
-        // A tutorial's mechanic must be on its board.
-        if (tut && !plan.mech.empty()) {
+        // A tutorial's mechanic must be on its board, and so must the mechanics that are due.
+        std::vector<std::string> must = plan.due;
+        if (tut && !plan.mech.empty()) must.push_back(plan.mech.front());
+        if (!must.empty()) {
             auto cfg = ParseLevelConfig(text, 0);
             const auto m = MechanicsOf(*cfg);
-            if (std::find(m.begin(), m.end(), plan.mech.front()) == m.end()) continue;
+            bool all = true;
+            for (const std::string& want : must) all = all && std::find(m.begin(), m.end(), want) != m.end();
+            if (!all) continue;
         }
         SolveOptions so;
         so.maxStates = opt.maxStates;
@@ -585,31 +900,7 @@ Generated Generate(const GenOptions& opt) {
         if (n == 1) b.runTime = 120;  // the first level: all the time a new player wants
         else if (plan.tight) b.runTime = static_cast<int>(std::ceil(r.seconds + 3 + 2.5 * drags));
         else b.runTime = static_cast<int>(std::ceil((r.seconds + 40 + 7 * drags) / 10) * 10);
-        const std::vector<double> exits = ExitTimes(L, r.moves);
-        auto pieceOf = [&](const BlockSpec& s) {
-            for (size_t p = 0; p < L.pieces.size(); ++p)
-                if (L.pieces[p].kind == PieceKind::Block && L.start.pos[p] == Pack(s.x, s.y) && L.pieces[p].shapeId == s.shape) return static_cast<int>(p);
-            return -1;
-        };
-        for (BlockSpec& s : b.blocks)
-            if (s.boom) {
-                const int p = pieceOf(s);
-                int drag = 0;
-                for (size_t i = 0; i < r.moves.size(); ++i)
-                    for (int w : r.moves[i].exits)
-                        if (w == p) drag = static_cast<int>(i) + 1;
-                s.boom = p >= 0 && exits[static_cast<size_t>(p)] >= 0 ? static_cast<int>(std::ceil(exits[static_cast<size_t>(p)] + 10 + 4 * drag)) : 60;
-            }
-        if (n <= 2) {
-            const Move& m = r.moves.front();
-            const PieceDef& pd = L.pieces[static_cast<size_t>(m.leader)];
-            int minX = 0, maxX = 0, maxY = 0;
-            for (const Cell& c : pd.offs) minX = std::min(minX, c.x), maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
-            const double cx = (minX + maxX) / 2.0, cy = maxY / 2.0;
-            b.guide = true;
-            b.gx0 = m.path.front().x + cx, b.gy0 = m.path.front().y + cy;
-            b.gx1 = m.path.back().x + cx, b.gy1 = m.path.back().y + cy;
-        }
+        BombsAndHand(b, L, r, n);
         text = ToJson(b, n).dump(1);
         if (!Model(text, L, why)) {
             g.why = why;
@@ -634,11 +925,28 @@ Generated Generate(const GenOptions& opt) {
             ++outside;
             continue;
         }
+        // The board is in the band: now deepen it and give it the model player's countdown.
+        Board work = b;
+        work.runTime = 3000;
+        for (BlockSpec& s : work.blocks)
+            if (s.boom) s.boom = 999;
+        const int steps = DeepenSteps(n, opt.deepen);
+        if (steps > 0) work = Deepen(work, plan, n, opt.seed + static_cast<uint64_t>(a), steps, opt.deepenStates);
+        Level F;
+        SolveResult fr;
+        std::string ftext;
+        SolveOptions fo = so;
+        fo.maxStates = std::max(opt.maxStates, opt.deepenStates);
+        if (!Finish(work, plan, n, fo, F, fr, ftext)) {
+            g.why = "the deepened board lost its solution";
+            continue;
+        }
         g.ok = true;
-        g.json = text + "\n";
-        g.diff = d;
-        g.solution = std::move(r);
-        g.key = BoardKey(text);
+        g.json = ftext + "\n";
+        g.baseScore = d.score;
+        g.diff = Measure(F, fr, kAnalyseCap, opt.seed + static_cast<uint64_t>(a));
+        g.solution = std::move(fr);
+        g.key = BoardKey(ftext);
         g.why.clear();
         return g;
     }

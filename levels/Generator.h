@@ -1,6 +1,7 @@
 #pragma once
 // Builds levels: a board for a level number and seed with the mechanics that number allows,
-// proven winnable by the solver and measured, kept only when its score lands in the target band.
+// proven winnable by the solver and measured, kept when its score lands in the target band, then
+// deepened (more extra drags, blocks aside, fill) and timed by the model player.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,12 +36,15 @@ struct GenOptions {
     double above = -1;
     int attempts = 3000;  // boards tried before giving up
     size_t maxStates = 150'000;
+    size_t deepenStates = 120'000;  // the bound while deepening (and so on the check of a level)
+    bool deepen = true;   // after the band: climb toward more extra drags and blocks aside
 };
 
 struct Generated {
     bool ok = false;
     std::string json;  // the level file
-    Difficulty diff;
+    Difficulty diff;       // of the level as made
+    double baseScore = 0;  // the score of the board that landed in the band, before deepening
     SolveResult solution;
     int attempts = 0;
     std::string why;   // when not ok

@@ -2,6 +2,10 @@
 // gave up counts for nothing, memory is bounded, and planning is measured where nothing is lost.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "game/Shape/LevelConfigReader.h"
 #include "levels/Check.h"
 #include "levels/Difficulty.h"
 #include "levels/Solver.h"
@@ -93,6 +97,37 @@ TEST(Analysis, PlanningCountsTheFirstDragsThatKeepTheFewest) {
     EXPECT_EQ(d.firstDrags, 5);
     EXPECT_EQ(d.firstKeep, 2);
     EXPECT_TRUE(d.firstExact);
+}
+
+// Stripped of ice, locks, stars, bombs, ropes, arrows, door ice and locks, mechanical and star
+// doors and gates, a board keeps its blocks and doors; none of these fixtures needs a drag less.
+TEST(Analysis, StrippedMechanicsLeaveThePlainBoard) {
+    const struct {
+        const char* file;
+        bool gating;
+        int matters;
+    } cases[] = {{"aside", false, 0}, {"key_lock", true, 0}, {"mech_door", true, 0}, {"ice_two", true, 0},
+                 {"walking_lock", true, 0}, {"gate_own", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(Fixture("solver", c.file));
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto cfg = ParseLevelConfig(text.str(), 0);
+        ASSERT_TRUE(cfg);
+        EXPECT_EQ(twl::HasGating(*cfg), c.gating);
+        LevelConfig plain = *cfg;
+        twl::StripGating(plain);
+        EXPECT_FALSE(twl::HasGating(plain));
+        EXPECT_EQ(plain.shapeDatas.size(), cfg->shapeDatas.size());
+        EXPECT_EQ(plain.wallDatas.size(), cfg->wallDatas.size());
+        for (const CWallData& w : plain.wallDatas) {
+            EXPECT_TRUE(w.WallType <= 12) << w.ObjName << " is still a mechanical or star door";
+        }
+        const twl::SolveResult r = twl::Solve(Load(Fixture("solver", c.file)));
+        ASSERT_TRUE(r.solved);
+        EXPECT_EQ(twl::GatingMatters(*cfg, static_cast<int>(r.moves.size()), 100'000), c.matters);
+    }
 }
 
 }  // namespace

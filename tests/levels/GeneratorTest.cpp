@@ -20,11 +20,12 @@ struct Made {
     std::vector<std::string> mech;
 };
 
-Made Make(int level, uint64_t seed, double target = -1) {
+Made Make(int level, uint64_t seed, double target = -1, bool deepen = true) {
     twl::GenOptions o;
     o.level = level;
     o.seed = seed;
     o.target = target;
+    o.deepen = deepen;
     Made m;
     m.g = twl::Generate(o);
     EXPECT_TRUE(m.g.ok) << m.g.why;
@@ -40,10 +41,11 @@ TEST(Generator, LevelPassesCheckAndLandsInItsBand) {
     const struct {
         int level;
         double target;
-    } cases[] = {{3, -1}, {40, -1}, {230, 20}};  // the last: a 7 x 9 board or larger
+        bool deepen;
+    } cases[] = {{3, -1, true}, {40, -1, true}, {230, 20, false}};  // the last: a 7 x 9 board or larger
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        Made m = Make(c.level, 5, c.target);
+        Made m = Make(c.level, 5, c.target, c.deepen);
         ASSERT_TRUE(m.cfg);
         std::string why;
         EXPECT_TRUE(twl::CheckConventions(*m.cfg, why)) << why;
@@ -53,8 +55,10 @@ TEST(Generator, LevelPassesCheckAndLandsInItsBand) {
         ASSERT_TRUE(r.solved) << r.why;
         EXPECT_EQ(r.moves.size(), m.g.solution.moves.size());
         EXPECT_GT(r.margin, 0);
+        EXPECT_GE(m.cfg->RunTime, 3 * static_cast<int>(r.moves.size()) + 15) << "a thoughtful pace fits";
+        // The band holds the board before it is deepened.
         const double target = c.target >= 0 ? c.target : twl::CurveTarget(c.level);
-        EXPECT_NEAR(twl::Measure(L, r).score, target, std::max(1.0, target * 0.15) + 1e-9);
+        EXPECT_NEAR(m.g.baseScore, target, std::max(1.0, target * 0.15) + 1e-9);
         EXPECT_EQ(m.cfg->ID, c.level);
         if (c.level > 200) {
             EXPECT_GE(std::min(m.cfg->Width, m.cfg->Height), 7);
@@ -106,6 +110,16 @@ TEST(Generator, TutorialLevelCarriesItsMechanic) {
                     EXPECT_LE(j.level, i.level) << other;
                 }
             }
+    }
+}
+
+// Every mechanic comes back 7, 22, 37 ... levels after its tutorial: level 22 is due arrows
+// (introduced at 15), level 59 ice (at 7) and linked groups (at 52).
+TEST(Generator, DueMechanicsAreOnTheBoard) {
+    Made m = Make(22, 2, -1, false), n = Make(59, 2, -1, false);
+    EXPECT_NE(std::find(m.mech.begin(), m.mech.end(), "arrow"), m.mech.end());
+    for (const char* want : {"frozen", "linked"}) {
+        EXPECT_NE(std::find(n.mech.begin(), n.mech.end(), want), n.mech.end()) << want;
     }
 }
 

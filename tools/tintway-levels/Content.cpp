@@ -19,6 +19,7 @@
 #include "game/Shape/LevelConfigReader.h"
 #include "levels/Check.h"
 #include "levels/Generator.h"
+#include "levels/Playtest.h"
 #include "tools/tintway-levels/Png.h"
 
 namespace twc {
@@ -45,9 +46,12 @@ const char* kReportHelp =
     "  fewest drags, extra drags (drags - blocks), blocks moved aside, fill (covered / free cells),\n"
     "  the biggest piece, winning orders (\">=N\" a lower bound, \"N+\" capped), states searched,\n"
     "  score, hard or not, mechanics; with --json one JSON object a line instead, with also the\n"
-    "  pieces' sizes, holes, dead share and the planning figures (firstKeep of firstDrags keep the\n"
-    "  fewest drags; exitCost: the most drags a first exit costs). --plot writes the score against the level number (hard levels red, tutorial\n"
-    "  levels blue) as a PNG.\n";
+    "  pieces' sizes, holes, dead share, the planning figures (firstKeep of firstDrags keep the\n"
+    "  fewest drags; exitCost: the most drags a first exit costs) and, for a level with order-gating\n"
+    "  mechanics, whether it needs fewer drags without them (matters; null when undecided); pass and\n"
+    "  medianSeconds are the model player's (as playtest with its defaults). --plot writes the score\n"
+    "  against the level number (hard levels red, tutorial levels blue) and the model player's pass\n"
+    "  rate (green, right-hand scale) as a PNG.\n";
 
 bool Int(const char* s, long long& out) {
     char* end = nullptr;
@@ -190,7 +194,7 @@ int GenerateAllCommand(int argc, char** argv) {
     auto hardTarget = [&](int n, twl::GenOptions& o) {
         double top = 0;
         for (int k = std::max(1, n - 5); k < n; ++k)
-            if (!twl::IsHard(k) && out[static_cast<size_t>(k)].ok) top = std::max(top, out[static_cast<size_t>(k)].diff.score);
+            if (!twl::IsHard(k) && out[static_cast<size_t>(k)].ok) top = std::max(top, out[static_cast<size_t>(k)].baseScore);
         if (top <= 0) top = twl::CurveTarget(n);
         o.target = top * 1.3 + 2;
         o.below = o.target - top * 1.12 - 1;  // clearly above the highest neighbour
@@ -222,6 +226,8 @@ struct Row {
     std::vector<std::string> mech;
     bool hard = false;
     bool ok = false;
+    int matters = -2;  // GatingMatters; -2: no order-gating mechanic
+    twl::PlayResult play;
     std::string why;
 };
 
@@ -233,7 +239,7 @@ int LevelNumber(const std::string& file) {
 }
 
 void Plot(const std::vector<Row>& rows, const std::string& path) {
-    const int W = 1200, H = 540, left = 60, right = 20, top = 40, bottom = 50;
+    const int W = 1200, H = 540, left = 60, right = 40, top = 40, bottom = 50;
     Image img(W, H, 0xFFFFFF);
     double maxScore = 10;
     for (const Row& r : rows)
@@ -271,6 +277,12 @@ void Plot(const std::vector<Row>& rows, const std::string& path) {
             img.Text(x - 6, y - 18, std::to_string(r.level), 0x2050E0);
         }
     }
+    // The model player's pass rate on the right-hand scale, 0 to 100 %.
+    auto P = [&](double rate) { return H - bottom - static_cast<int>(rate * (H - top - bottom)); };
+    for (int k = 0; k <= 100; k += 25) img.Text(W - right + 4, P(k / 100.0) - 3, std::to_string(k), 0x208040);
+    img.Text(W - right - 60, top - 14, "PASS", 0x208040);
+    for (const Row& r : rows)
+        if (r.ok) img.Disc(X(r.level), P(r.play.passRate), 1, 0x20A050);
     const int ly = top - 30;
     img.Box(W - 330, ly, W - 324, ly + 6, 0xD02020);
     img.Text(W - 316, ly - 2, "HARD", 0x404040);
@@ -278,6 +290,8 @@ void Plot(const std::vector<Row>& rows, const std::string& path) {
     img.Text(W - 240, ly - 2, "TUTORIAL", 0x404040);
     img.Disc(W - 150, ly + 3, 2, 0x303030);
     img.Text(W - 140, ly - 2, "ORDINARY", 0x404040);
+    img.Disc(W - 430, ly + 3, 2, 0x20A050);
+    img.Text(W - 420, ly - 2, "PASS RATE", 0x404040);
     if (!img.Save(path)) std::fprintf(stderr, "%s: cannot write the plot\n", path.c_str());
 }
 
@@ -294,11 +308,14 @@ std::string JsonRow(const Row& r, const std::string& mech) {
                   "{\"level\":%d,\"blocks\":%d,\"moves\":%d,\"states\":%zu,\"score\":%.2f,\"hard\":%s,\"tutorial\":%s,"
                   "\"mechanics\":[%s],\"extra\":%d,\"aside\":%d,\"fill\":%.3f,\"pieces\":%d,\"biggest\":%d,\"singles\":%d,"
                   "\"big4\":%d,\"holes\":%d,\"dead\":%.4f,\"deadExact\":%s,\"orders\":%zu,\"ordersExact\":%s,"
-                  "\"firstDrags\":%d,\"firstKeep\":%d,\"firstExact\":%s,\"exitCost\":%d,\"margin\":%.2f,\"runTime\":%d}",
+                  "\"firstDrags\":%d,\"firstKeep\":%d,\"firstExact\":%s,\"exitCost\":%d,\"gating\":%s,\"matters\":%s,"
+                  "\"pass\":%.2f,\"medianSeconds\":%.1f,\"margin\":%.2f,\"runTime\":%d}",
                   r.level, d.blocks, d.drags, d.states, d.score, r.hard ? "true" : "false", twl::TutorialAt(r.level) ? "true" : "false",
                   mech.empty() ? "" : ("\"" + mech + "\"").c_str(), d.extra, d.aside, d.fill, d.pieces, d.biggest, d.singles, d.big4,
                   d.holes, d.dead, d.exact ? "true" : "false", d.orders, d.ordersExact ? "true" : "false", d.firstDrags, d.firstKeep,
-                  d.firstExact ? "true" : "false", d.exitCost, d.margin, d.runTime);
+                  d.firstExact ? "true" : "false", d.exitCost, r.matters > -2 ? "true" : "false",
+                  r.matters == 1 ? "true" : r.matters == 0 ? "false" : "null", r.play.passRate, r.play.medianSeconds, d.margin,
+                  d.runTime);
     return buf;
 }
 
@@ -337,6 +354,8 @@ int ReportCommand(int argc, char** argv) {
                 if (s.solved) {
                     r.d = twl::Measure(L, s, twl::kAnalyseCap, 1);
                     twl::MeasurePlanning(L, r.d);
+                    if (twl::HasGating(*cfg)) r.matters = twl::GatingMatters(*cfg, r.d.drags, 4'000'000);
+                    r.play = twl::Playtest(L);
                     r.ok = true;
                 } else r.why = s.why;
             }

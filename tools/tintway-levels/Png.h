@@ -116,6 +116,7 @@ private:
             case 'L': return "#..#..#..#..###";
             case 'N': return "####.##.##.##.#";
             case 'O': return "####.##.##.####";
+            case 'P': return "####.#####..#..";
             case 'R': return "####.###.#.##.#";
             case 'S': return "####..###..####";
             case 'T': return "###.#..#..#..#.";
