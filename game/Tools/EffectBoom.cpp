@@ -27,18 +27,30 @@ void EffectShanGuang::OnEnable() { Destroy(&gameObject(), 0.8f); }
 
 void XiChenQi::OnEnable() { Destroy(&gameObject(), 3.0f); }
 
+Tween ScaleAnim::leg(float to) {
+    if (steps <= 0) return Tweens::DOScale(transform(), to > 0 ? scaleUp : scaleDown, 0.4f);
+    return Tweens::To(
+        this, [this] { return progress_; },
+        [this](float p) {
+            progress_ = p;
+            const int k = Mathf::RoundToInt(Mathf::Clamp01(p) * static_cast<float>(steps));
+            transform().setLocalScale(k <= 0        ? scaleDown
+                                      : k >= steps ? scaleUp
+                                                   : Vec3::Lerp(scaleDown, scaleUp, static_cast<float>(k) / steps));
+        },
+        to, 0.4f);
+}
+
 void ScaleAnim::StartAnim() {
     mySequence.Kill();
     mySequence = Tweens::NewSequence();
-    mySequence.Append(Tweens::DOScale(transform(), scaleUp, 0.4f))
-        .AppendInterval(0.1f)
-        .Append(Tweens::DOScale(transform(), scaleDown, 0.4f))
-        .AppendInterval(0.1f);
+    mySequence.Append(leg(1)).AppendInterval(0.1f).Append(leg(0)).AppendInterval(0.1f);
     mySequence.SetLoops(-1).SetTarget(&gameObject());
 }
 
 void ScaleAnim::StopAnim() {
     mySequence.Kill();
     mySequence = Sequence();
+    progress_ = 0;
     transform().setLocalScale({1, 1, 1});
 }

@@ -35,8 +35,15 @@ class ScaleAnim : public engine::Component {
 public:
     engine::Vec3 scaleUp{1.2f, 1.2f, 1.2f};
     engine::Vec3 scaleDown{1, 1, 1};
+    // Scales shown on the way up or down (0: every frame's own). A few whole steps keep a slow
+    // pulse looking the same while its picture changes, and is drawn, on fewer frames.
+    int steps = 0;
     engine::Sequence mySequence;
 
     void StartAnim();
     void StopAnim();
+
+private:
+    engine::Tween leg(float to);
+    float progress_ = 0;  // 0 at scaleDown, 1 at scaleUp
 };

@@ -365,6 +365,19 @@ TEST_F(HomeScreenTest, StartKeyPulsesWhileThePageShows) {
     EXPECT_LT(pulse->transform().localScale().x, 1.02f) << "and back";
     Seconds(0.5);
     EXPECT_GT(pulse->transform().localScale().x, 1.01f) << "again, without end";
+
+    // Over a whole breath, frame by frame, the key takes a few whole steps between its two ends
+    // (so most frames look like the last), and rests exactly at each end.
+    std::vector<float> scales;
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        const float x = pulse->transform().localScale().x;
+        if (std::find(scales.begin(), scales.end(), x) == scales.end()) scales.push_back(x);
+    }
+    std::sort(scales.begin(), scales.end());
+    EXPECT_EQ(scales.size(), 9u);
+    EXPECT_EQ(scales.front(), 1.0f);
+    EXPECT_EQ(scales.back(), 1.08f);
     GameInitSystem::Instance().CloseView();
     EXPECT_EQ(pulse->transform().localScale().x, 1);
     GameInitSystem::Instance().ShowView();
