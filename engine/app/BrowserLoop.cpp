@@ -32,6 +32,7 @@ struct BrowserRun {
     double last = 0;                     // ms, the page's clock
     long long frames = 0;
     bool paused = false;
+    bool exposed = true;  // the canvas needs its picture again whatever changed (start, new size, lost targets)
     bool presented = false;
 };
 
@@ -46,6 +47,7 @@ void follow(BrowserRun& r) {
     if (ow <= 0 || oh <= 0 || ww <= 0 || wh <= 0) return;
     if (ow == r.ow && oh == r.oh && ww == r.ww && wh == r.wh) return;
     r.ow = ow, r.oh = oh, r.ww = ww, r.wh = wh;
+    r.exposed = true;
     Screen::SetSize(ow, oh);
     Log::Debug("canvas {} x {} CSS pixels, {} x {} pixels", ww, wh, ow, oh);
 }
@@ -53,6 +55,7 @@ void follow(BrowserRun& r) {
 void setPaused(BrowserRun& r, bool paused) {
     if (r.paused == paused) return;
     r.paused = paused;
+    if (!paused) r.exposed = true;
     Log::Info("{}", paused ? "page hidden: paused" : "page shown: resumed");
     r.scene->SendApplicationPause(paused);
     Audio::PauseDevice(paused);
@@ -74,6 +77,7 @@ void handle(BrowserRun& r, const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             Log::Info("render targets lost; rebuilding textures");
             r.renderer->OnTargetsReset();
+            r.exposed = true;
             break;
         case SDL_KEYDOWN:
         case SDL_MOUSEBUTTONDOWN:
@@ -104,12 +108,16 @@ void frame(void*) {
     if (r.hook) r.hook(*r.scene);
     r.scene->Tick(static_cast<float>(dt));
     ++r.frames;
-    r.renderer->Render(*r.scene);
-    r.renderer->Present();
-    if (!r.presented) {
-        r.presented = true;
-        Log::Info("first frame presented {:.0f} ms after the page started", now);
-        EM_ASM({ if (Module.appFirstFrame) Module.appFirstFrame(); });
+    // A frame that would look like the last one is not drawn: the canvas keeps showing it, and a
+    // phone standing still does no drawing work.
+    if (r.renderer->RenderChanged(*r.scene, r.exposed)) {
+        r.exposed = false;
+        r.renderer->Present();
+        if (!r.presented) {
+            r.presented = true;
+            Log::Info("first frame presented {:.0f} ms after the page started", now);
+            EM_ASM({ if (Module.appFirstFrame) Module.appFirstFrame(); });
+        }
     }
     if (r.quitRequested && r.quitRequested()) {
         // A page is not closed by its game: the last frame stays on the canvas.
