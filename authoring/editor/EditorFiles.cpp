@@ -37,6 +37,20 @@ std::string ReadSmall(const std::string& file) {
     return line;
 }
 
+
+// Opens the modal `title` (an ImGui "###id" name) centred while `want`, and closes it once the
+// question is gone: true while its content is to be drawn (the caller then ends it).
+bool CentredModal(const char* title, const char* id, bool want) {
+    if (want && !ImGui::IsPopupOpen(id)) ImGui::OpenPopup(title);
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos({size.x / 2, size.y / 2}, ImGuiCond_Appearing, {0.5f, 0.5f});
+    if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return false;
+    if (want) return true;
+    ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return false;
+}
+
 }  // namespace
 
 // ---- saving ----
@@ -227,20 +241,9 @@ bool Editor::Answer(const std::string& button) {
 }
 
 void Editor::QuestionWindow(const char* heading) {
-    const ImGuiWindowFlags f = ImGuiWindowFlags_AlwaysAutoResize;
-    const bool want = ask_ != Ask::None;
     // One popup whatever the question, so that one question never leaves another's behind.
-    const std::string id = std::string(heading) + "###question";
-    const char* title = id.c_str();
-    if (want && !ImGui::IsPopupOpen("###question")) ImGui::OpenPopup(title);
-    const ImVec2 size = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos({size.x / 2, size.y / 2}, ImGuiCond_Appearing, {0.5f, 0.5f});
-    if (!ImGui::BeginPopupModal(title, nullptr, f)) return;
-    if (!want) {
-        ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-        return;
-    }
+    const std::string title = std::string(heading) + "###question";
+    if (!CentredModal(title.c_str(), "###question", ask_ != Ask::None)) return;
     auto button = [&](const char* label, const char* answer) {
         if (ImGui::Button(label)) Answer(answer);
         ImGui::SameLine();
@@ -274,16 +277,7 @@ void Editor::QuestionWindow(const char* heading) {
 
 void Editor::FileDialogWindow() {
     const char* title = dialog_.saving ? "Save level as###filedialog" : "Open level###filedialog";
-    const bool want = dialog_.open;
-    if (want && !ImGui::IsPopupOpen("###filedialog")) ImGui::OpenPopup(title);
-    const ImVec2 size = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos({size.x / 2, size.y / 2}, ImGuiCond_Appearing, {0.5f, 0.5f});
-    if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
-    if (!want) {
-        ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-        return;
-    }
+    if (!CentredModal(title, "###filedialog", dialog_.open)) return;
     const float width = std::min(520.0f, ImGui::GetIO().DisplaySize.x - 60);
     // The folder as a path of buttons: each one goes up to it.
     ImGui::TextDisabled("folder");
