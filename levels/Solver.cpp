@@ -1,6 +1,7 @@
 #include "levels/Solver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -168,6 +169,227 @@ bool BombsHold(const Level& L, const State& s, double t) {
     return true;
 }
 
+// Drags beyond one per group that must leave. A block that starts alone stays alone, so with the
+// board to itself (no other piece, every door open and unfrozen) its reach is never smaller than
+// in play. Block B "holds" a coloured block C when C cannot get out even on such a board with B
+// standing where it stands: B must be dragged before C leaves. Then:
+// - a grey block that holds one must be dragged, and its drag takes nothing out;
+// - blocks that hold each other round a cycle: the first of them dragged cannot be leaving, so
+//   each cycle of a set with no block in common costs a drag that takes nothing out;
+// - when nothing of that kind is found and, with those grey blocks lifted off, no drag takes
+//   anything out now, the first exit waits for a drag of some other group (`Stuck`, decided when a
+//   state is taken up).
+// The drags each rule counts are distinct from each other and from the exits.
+class Bound {
+public:
+    Bound(const Level& L, bool plain) : L_(L), P_(static_cast<int>(L.pieces.size())), cells_(L.W * L.H), plain_(plain) {
+        const State& s = L.start;
+        std::vector<int> members(static_cast<size_t>(P_), 0);
+        for (int i = 0; i < P_; ++i)
+            if (s.rest.grp[static_cast<size_t>(i)] != i) ++members[s.rest.grp[static_cast<size_t>(i)]];
+        slot_.assign(static_cast<size_t>(P_), -1);
+        for (int i = 0; i < P_; ++i) {
+            const PieceDef& p = L.pieces[static_cast<size_t>(i)];
+            if (s.rest.grp[static_cast<size_t>(i)] != i || members[static_cast<size_t>(i)] || p.kind != PieceKind::Block) continue;
+            slot_[static_cast<size_t>(i)] = static_cast<int>(alone_.size());
+            alone_.push_back(i);
+            if (p.colour != kGrey && !p.cands.empty() && !plain) leavers_ |= uint64_t{1} << i;
+        }
+        if (leavers_) cache_.resize(alone_.size() * static_cast<size_t>(cells_) * static_cast<size_t>(P_));
+        open_ = s;
+        open_.pos.fill(kGone);
+        for (int i = 0; i < P_; ++i) open_.rest.grp[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        open_.rest.dfrz.fill(0);
+        open_.rest.lockFlag = 0;
+        open_.rest.mechOpen = ~0u;
+    }
+
+    // Groups that must leave, grey blocks that must be dragged (into `lifted`) and cycles.
+    int Estimate(const State& s, std::vector<int>* lifted = nullptr, int* cycles = nullptr) {
+        Rows rows;
+        Fill(s, rows);
+        return LowerBound(L_, s) + Count(rows, lifted, cycles);
+    }
+
+    // The parent of the drags about to be judged by EstimateAfterDrag.
+    void Take(const State& s) {
+        taken_ = Rows{};
+        Fill(s, taken_);
+        takenH_ = LowerBound(L_, s);
+    }
+    // Estimate of the state a drag of `leader`'s group from the taken state leads to, when
+    // nobody left: only the dragged block's row and column can change.
+    int EstimateAfterDrag(const State& t, int leader) {
+        if (!leavers_ || slot_[static_cast<size_t>(leader)] < 0) return takenH_ + Count(taken_, nullptr, nullptr);
+        Rows rows = taken_;
+        const uint8_t lp = t.pos[static_cast<size_t>(leader)];
+        const uint64_t bit = uint64_t{1} << leader;
+        uint64_t held = 0;
+        for (uint64_t m = rows.present & ~bit; m; m &= m - 1) {
+            const int c = __builtin_ctzll(m);
+            if (!CanLeavePast(leader, lp, c, t.pos[static_cast<size_t>(c)])) held |= uint64_t{1} << c;
+        }
+        rows.holds[static_cast<size_t>(leader)] = held;
+        if (rows.present & bit)
+            for (uint64_t m = rows.blockers & ~bit; m; m &= m - 1) {
+                const int b = __builtin_ctzll(m);
+                if (CanLeavePast(b, t.pos[static_cast<size_t>(b)], leader, lp)) rows.holds[static_cast<size_t>(b)] &= ~bit;
+                else rows.holds[static_cast<size_t>(b)] |= bit;
+            }
+        return takenH_ + Count(rows, nullptr, nullptr);
+    }
+
+    // One more than Estimate: no cycle, and with the grey blocks that must move lifted off, no
+    // group can take a piece out in one drag.
+    bool Stuck(const State& s) {
+        if (plain_) return false;
+        int cycles = 0;
+        Estimate(s, &lifted_, &cycles);
+        if (cycles) return false;
+        State t = s;
+        for (int g : lifted_) t.pos[static_cast<size_t>(g)] = kGone;
+        for (int l = 0; l < P_; ++l) {
+            if (!IsPickable(L_, t, l)) continue;
+            Explore(L_, t, l, reach_);
+            for (uint8_t e : reach_.exitAt)
+                if (e) return false;
+        }
+        return true;
+    }
+
+private:
+    static bool Valid(uint8_t p) { return p != kGone && p != kHidden; }
+
+    // Who holds whom: per blocker on the board (alone, uncovered), the coloured blocks it holds.
+    struct Rows {
+        std::array<uint64_t, kMaxPieces> holds{};
+        uint64_t present = 0;   // coloured blocks alone on the board
+        uint64_t blockers = 0;  // blocks alone and uncovered on the board
+    };
+    void Fill(const State& s, Rows& rows) {
+        if (!leavers_) return;
+        for (int c = 0; c < P_; ++c)
+            if (((leavers_ >> c) & 1u) && Valid(s.pos[static_cast<size_t>(c)])) rows.present |= uint64_t{1} << c;
+        for (int b : alone_) {
+            const uint8_t bp = s.pos[static_cast<size_t>(b)];
+            if (!Valid(bp) || IsCovered(L_, s, b)) continue;
+            rows.blockers |= uint64_t{1} << b;
+            uint64_t held = 0;
+            for (uint64_t m = rows.present & ~(uint64_t{1} << b); m; m &= m - 1) {
+                const int c = __builtin_ctzll(m);
+                if (!CanLeavePast(b, bp, c, s.pos[static_cast<size_t>(c)])) held |= uint64_t{1} << c;
+            }
+            rows.holds[static_cast<size_t>(b)] = held;
+        }
+    }
+    int Count(const Rows& rows, std::vector<int>* lifted, int* cycles) const {
+        if (lifted) lifted->clear();
+        int h = 0;
+        uint64_t nodes = 0;
+        for (uint64_t m = rows.blockers; m; m &= m - 1) {
+            const int b = __builtin_ctzll(m);
+            if (!rows.holds[static_cast<size_t>(b)]) continue;
+            if (L_.pieces[static_cast<size_t>(b)].colour == kGrey) {
+                ++h;
+                if (lifted) lifted->push_back(b);
+            } else {
+                nodes |= uint64_t{1} << b;
+            }
+        }
+        const int k = nodes ? DisjointCycles(rows.holds, nodes) : 0;
+        if (cycles) *cycles = k;
+        return h + k;
+    }
+
+    // Cycles with no block in common, shortest first (any such set bounds the drags).
+    static int DisjointCycles(const std::array<uint64_t, kMaxPieces>& holds, uint64_t nodes) {
+        int count = 0;
+        for (;;) {
+            // Only blocks that hold one and are held by one can lie on a cycle.
+            for (bool changed = true; changed;) {
+                changed = false;
+                uint64_t heldBy = 0;
+                for (uint64_t m = nodes; m; m &= m - 1) heldBy |= holds[static_cast<size_t>(__builtin_ctzll(m))] & nodes;
+                for (uint64_t m = nodes; m; m &= m - 1) {
+                    const int v = __builtin_ctzll(m);
+                    if (!(holds[static_cast<size_t>(v)] & nodes) || !((heldBy >> v) & 1u)) {
+                        nodes &= ~(uint64_t{1} << v);
+                        changed = true;
+                    }
+                }
+            }
+            if (!nodes) return count;
+            // The shortest cycle through any block, by breadth first search from each.
+            uint64_t best = 0;
+            int bestLen = 99;
+            for (uint64_t m = nodes; m; m &= m - 1) {
+                const int v = __builtin_ctzll(m);
+                std::array<int8_t, kMaxPieces> from;
+                from.fill(-1);
+                std::vector<int> q{v};
+                uint64_t seen = uint64_t{1} << v;
+                int found = -1;
+                for (size_t i = 0; i < q.size() && found < 0; ++i)
+                    for (uint64_t n = holds[static_cast<size_t>(q[i])] & nodes; n; n &= n - 1) {
+                        const int w = __builtin_ctzll(n);
+                        if (w == v) {
+                            found = q[i];
+                            break;
+                        }
+                        if ((seen >> w) & 1u) continue;
+                        seen |= uint64_t{1} << w;
+                        from[static_cast<size_t>(w)] = static_cast<int8_t>(q[i]);
+                        q.push_back(w);
+                    }
+                if (found < 0) continue;
+                uint64_t cyc = uint64_t{1} << v;
+                int len = 1;
+                for (int w = found; w != v; w = from[static_cast<size_t>(w)]) cyc |= uint64_t{1} << w, ++len;
+                if (len < bestLen) bestLen = len, best = cyc;
+                if (len == 2) break;
+            }
+            ++count;
+            nodes &= ~best;
+        }
+    }
+
+    struct Entry {
+        uint64_t known[2]{}, good[2]{};
+    };
+    bool CanLeavePast(int b, uint8_t bp, int c, uint8_t cp) {
+        Entry& e = cache_[(static_cast<size_t>(slot_[static_cast<size_t>(b)]) * static_cast<size_t>(cells_) +
+                           static_cast<size_t>(L_.idx(PX(bp), PY(bp)))) * static_cast<size_t>(P_) + static_cast<size_t>(c)];
+        const int at = L_.idx(PX(cp), PY(cp));
+        const uint64_t bit = uint64_t{1} << (at & 63);
+        if (!(e.known[at >> 6] & bit)) {
+            // Every anchor the flood reaches shares the answer.
+            State t = open_;
+            t.pos[static_cast<size_t>(b)] = bp;
+            t.pos[static_cast<size_t>(c)] = cp;
+            Explore(L_, t, c, reach_);
+            bool exits = false;
+            for (uint8_t x : reach_.exitAt) exits = exits || x;
+            for (int a = 0; a < cells_; ++a) {
+                if (reach_.dist[static_cast<size_t>(a)] < 0) continue;
+                e.known[a >> 6] |= uint64_t{1} << (a & 63);
+                if (exits) e.good[a >> 6] |= uint64_t{1} << (a & 63);
+            }
+        }
+        return (e.good[at >> 6] & bit) != 0;
+    }
+
+    const Level& L_;
+    int P_, cells_;
+    bool plain_;
+    std::vector<int> alone_, slot_, lifted_;
+    Rows taken_;
+    int takenH_ = 0;
+    uint64_t leavers_ = 0;
+    std::vector<Entry> cache_;
+    State open_;
+    Reach reach_;
+};
+
 }  // namespace
 
 int LowerBound(const Level& L, const State& s) {
@@ -175,21 +397,15 @@ int LowerBound(const Level& L, const State& s) {
     // group still holding a piece that must leave needs a drag of its own, and so does every
     // hidden nested child that must leave after its carrier.
     int h = 0;
+    uint64_t needs = 0;  // leaders of groups holding a piece that must leave
     for (int i = 0; i < static_cast<int>(L.pieces.size()); ++i) {
-        const uint8_t p = s.pos[static_cast<size_t>(i)];
-        if (p == kGone || L.pieces[static_cast<size_t>(i)].kind == PieceKind::Cover) continue;
-        if (p == kHidden) {
-            const int c = L.pieces[static_cast<size_t>(i)].carrier;
-            h += L.pieces[static_cast<size_t>(i)].colour != kGrey && L.pieces[static_cast<size_t>(c)].nestedChild == i &&
-                 s.pos[static_cast<size_t>(c)] != kGone;
-            continue;
-        }
-        if (s.rest.grp[static_cast<size_t>(i)] != i) continue;
-        bool needs = false;
-        for (int m : GroupOf(s, i)) needs |= L.pieces[static_cast<size_t>(m)].colour != kGrey;
-        h += needs;
+        const PieceDef& p = L.pieces[static_cast<size_t>(i)];
+        const uint8_t at = s.pos[static_cast<size_t>(i)];
+        if (at == kGone || p.kind == PieceKind::Cover || p.colour == kGrey) continue;
+        if (at == kHidden) h += L.pieces[static_cast<size_t>(p.carrier)].nestedChild == i && s.pos[static_cast<size_t>(p.carrier)] != kGone;
+        else needs |= uint64_t{1} << s.rest.grp[static_cast<size_t>(i)];
     }
-    return h;
+    return h + __builtin_popcountll(needs);
 }
 
 SolveResult Solve(const Level& L, const SolveOptions& opt) {
@@ -207,10 +423,13 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
         return it->second;
     };
     std::vector<uint8_t> winNode, expandedNode;
+    std::vector<uint8_t> stuckNode;  // 0 not yet known, 1 an exit is open, 2 stuck (see Bound)
+    std::vector<uint16_t> queuedAt;  // the priority a node was last queued at
+    Bound bound(L, opt.plainBound);
     size_t openCount = 0;
     auto bytes = [&] {
         return store.bytes() + nodes.capacity() * sizeof(Node) + winNode.capacity() + expandedNode.capacity() +
-               edges.capacity() * sizeof(Edge) + openCount * sizeof(uint32_t);
+               stuckNode.capacity() + queuedAt.capacity() * 2 + edges.capacity() * sizeof(Edge) + openCount * sizeof(uint32_t);
     };
 
     auto add = [&](const State& s, uint32_t restId, const Node& n, bool& added) {
@@ -220,6 +439,8 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
             nodes.push_back(n);
             winNode.push_back(0);
             expandedNode.push_back(0);
+            stuckNode.push_back(0);
+            queuedAt.push_back(0);
         } else if (n.depth < nodes[id].depth) {
             nodes[id] = n;  // fewer drags: open it again
             added = true;
@@ -242,15 +463,25 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
     Reach reach;
     std::vector<int> who, sides;
     // Open nodes by priority: drags so far plus the bound (plain drags when analysing, which
-    // visits everything breadth first). Newest first within a priority finds wins sooner.
-    std::vector<std::vector<uint32_t>> open;
+    // visits everything breadth first). Within a priority the most drags first, newest first
+    // among those: the nearest to a win.
+    std::vector<std::vector<std::vector<uint32_t>>> open;
     auto push = [&](uint32_t v, int prio) {
         if (static_cast<size_t>(prio) >= open.size()) open.resize(static_cast<size_t>(prio) + 1);
-        open[static_cast<size_t>(prio)].push_back(v);
+        auto& bucket = open[static_cast<size_t>(prio)];
+        const size_t d = nodes[v].depth;
+        if (d >= bucket.size()) bucket.resize(d + 1);
+        bucket[d].push_back(v);
+        queuedAt[v] = static_cast<uint16_t>(prio);
         ++openCount;
     };
-    auto priority = [&](const State& t, int g) { return opt.analyse ? g : g + LowerBound(L, t); };
+    auto priority = [&](const State& t, int g) { return opt.analyse ? g : g + bound.Estimate(t); };
     push(0, priority(L.start, 0));
+    size_t f = 0;
+    size_t judged = 0;  // states judged and left for later, not stored
+    // The cheap part of the bound can fall below the parent's full one: a child is never queued
+    // below the priority being taken up (its full bound is at least that).
+    auto Queue = [&](int prio) { return std::max(static_cast<int>(f), prio); };
     // Where exits cannot hurt a later drag (no walking lock, no mechanical door, no bomb, no
     // linked group), a block that can leave now may as well leave first: it only frees cells and
     // counts the other mechanisms down sooner. Taking that one drag alone keeps the search from
@@ -260,24 +491,48 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
     exitFirst = exitFirst && L.start.rest.nLocks == 0;
     for (int p = 0; p < P; ++p)
         exitFirst = exitFirst && L.pieces[static_cast<size_t>(p)].bomb == 0 && L.start.rest.grp[static_cast<size_t>(p)] == p;
-    for (size_t f = 0; f < open.size(); ++f) {
-        while (!open[f].empty()) {
+    for (; f < open.size(); ++f) {
+        for (;;) {
+            auto& bucket = open[f];
+            while (!bucket.empty() && bucket.back().empty()) bucket.pop_back();
+            if (bucket.empty()) break;
             if (winAt >= 0 && !opt.analyse) break;
-            if (store.size() >= opt.maxStates || bytes() >= opt.maxBytes) {
+            if (store.size() + judged >= opt.maxStates || bytes() >= opt.maxBytes) {
                 res.decided = false;
                 break;
             }
-            const uint32_t u = open[f].back();
-            open[f].pop_back();
+            const uint32_t u = bucket.back().back();
+            bucket.back().pop_back();
             --openCount;
             if (winNode[u]) continue;
             const State s = store.Decode(u);
-            if (static_cast<size_t>(priority(s, nodes[u].depth)) != f) continue;  // reopened with fewer drags
+            if (queuedAt[u] != f) continue;  // queued again since (fewer drags, or found stuck)
+            if (!opt.analyse && stuckNode[u] == 0) {
+                stuckNode[u] = bound.Stuck(s) ? 2 : 1;
+                const int full = priority(s, nodes[u].depth) + (stuckNode[u] == 2);
+                if (full > static_cast<int>(f)) {
+                    push(u, full);
+                    continue;
+                }
+            }
             ++res.expanded;
             expandedNode[u] = 1;
             const uint32_t restId = store.RestIdOf(u);
+            if (!opt.analyse) bound.Take(s);
             const double t0 = nodes[u].time;
             const uint16_t depth = static_cast<uint16_t>(nodes[u].depth + 1);
+            // Children above this priority are not stored yet: the state is queued again at the
+            // lowest of theirs (partial expansion), so a win found first never pays for them.
+            int later = INT_MAX;
+            int childPrio = depth;
+            auto deferred = [&](const State& t, int moved) {
+                if (opt.analyse) return false;
+                childPrio = Queue(depth + (moved < 0 ? bound.Estimate(t) : bound.EstimateAfterDrag(t, moved)));
+                if (childPrio <= static_cast<int>(f)) return false;
+                later = std::min(later, childPrio);
+                ++judged;
+                return true;
+            };
             int onlyL = -1, onlyA = -1;
             if (exitFirst)
                 for (int l = 0; l < P && onlyL < 0; ++l) {
@@ -312,11 +567,12 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
                             timeFailed = true;
                             continue;
                         }
+                        if (deferred(t, l)) continue;
                         Node m = n;
                         m.time = static_cast<float>(tEnd);
                         bool fresh = false;
                         const uint32_t v = add(t, restId, m, fresh);
-                        if (fresh) push(v, priority(t, depth));
+                        if (fresh) push(v, Queue(childPrio + (stuckNode[v] == 2)));
                         if (opt.analyse) edges.push_back({u, v, 0});
                         continue;
                     }
@@ -337,11 +593,12 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
                         timeFailed = true;
                         continue;
                     }
+                    if (!won && deferred(t, -1)) continue;
                     Node m = n;
                     m.time = static_cast<float>(won ? tArrive : tEnd);
                     bool fresh = false;
                     const uint32_t v = add(t, store.Intern(t.rest), m, fresh);
-                    if (fresh && !won) push(v, priority(t, depth));
+                    if (fresh && !won) push(v, Queue(childPrio + (stuckNode[v] == 2)));
                     if (opt.analyse) edges.push_back({u, v, whoId(who)});
                     if (won) {
                         winNode[v] = 1;
@@ -351,16 +608,17 @@ SolveResult Solve(const Level& L, const SolveOptions& opt) {
                 }
                 if (winAt >= 0 && !opt.analyse) break;
             }
+            if (later != INT_MAX && winAt < 0) push(u, later);
         }
         if ((winAt >= 0 && !opt.analyse) || !res.decided) break;
     }
-    res.states = store.size();
+    res.states = store.size() + judged;
     // Cut off: the analysis covers only the states stored, even when a win was found.
     const bool cut = !res.decided;
     res.complete = opt.analyse && !cut;
     if (winAt < 0) {
         if (res.decided) res.why = timeFailed ? "no win in time (countdown or bomb)" : "no sequence of drags wins";
-        else if (store.size() >= opt.maxStates) res.why = "undecided: more than " + std::to_string(opt.maxStates) + " states";
+        else if (res.states >= opt.maxStates) res.why = "undecided: more than " + std::to_string(opt.maxStates) + " states";
         else res.why = "undecided: more than " + std::to_string(opt.maxBytes >> 20) + " MB of states and drags";
     } else {
         res.solved = true;

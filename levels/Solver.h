@@ -10,10 +10,11 @@
 namespace twl {
 
 struct SolveOptions {
-    size_t maxStates = 4'000'000;  // give up (undecided) beyond this many states
+    size_t maxStates = 4'000'000;  // give up (undecided) beyond this many states searched
     size_t maxBytes = size_t{2} << 30;  // ... or beyond about this much memory (states, moves kept)
     bool analyse = false;          // explore every reachable state: dead ends, winning orders
     size_t orderCap = 1000;        // stop counting winning orders here
+    bool plainBound = false;       // only one drag per group that must leave: a check on the full bound
 };
 
 struct SolveResult {
@@ -21,7 +22,7 @@ struct SolveResult {
     bool decided = true;  // false: the state cap was reached before an answer
     bool complete = false;  // with analyse: every reachable state was explored
     std::vector<Move> moves;
-    size_t states = 0;    // distinct states stored
+    size_t states = 0;    // states searched: stored, or judged and left for later (again when met again)
     size_t expanded = 0;  // states whose drags were generated
     double seconds = 0;  // game time the solution takes as its script plays it
     double margin = 0;   // the level's countdown minus that

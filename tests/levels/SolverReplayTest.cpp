@@ -68,6 +68,7 @@ const Case kFixtures[] = {
     {"aside", 2},     {"arrow", 1},        {"gate_other", -1},   {"gate_own", 1},
     {"ice_two", 3},   {"key_lock", 2},     {"scissors_rope", 2}, {"mech_door", 2},
     {"walking_lock", 3}, {"none", -1},     {"bomb_early", 4},    {"bomb_late", -1},
+    {"crossed", 3},
 };
 
 class SolverFixture : public ::testing::TestWithParam<Case> {};
@@ -90,6 +91,25 @@ TEST_P(SolverFixture, ShortestOrNoneAndTheGameAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, SolverFixture, ::testing::ValuesIn(kFixtures),
                          [](const auto& info) { return info.param.file; });
+
+// The bound beyond one drag per group (grey blocks in the way, blocks in each other's way, no
+// exit open) never overestimates: the search finds the fewest drags the plain bound finds.
+TEST(SolverBound, FindsWhatThePlainBoundFinds) {
+    std::vector<std::string> files;
+    for (const Case& c : kFixtures) files.push_back(Fixture(c.file));
+    for (int n = 31; n <= 300; n += 9) files.push_back(Shipped(n));
+    for (const std::string& file : files) {
+        twl::Level L;
+        std::string why;
+        ASSERT_TRUE(twl::LoadLevelFile(file, L, why)) << why;
+        twl::SolveOptions plain;
+        plain.plainBound = true;
+        const twl::SolveResult a = twl::Solve(L), b = twl::Solve(L, plain);
+        ASSERT_TRUE(a.decided && b.decided) << file;
+        EXPECT_EQ(a.solved, b.solved) << file;
+        EXPECT_EQ(a.moves.size(), b.moves.size()) << file;
+    }
+}
 
 twl::SolveResult SolveFixture(const std::string& name, twl::Level& L, bool analyse = false) {
     std::string why;
