@@ -367,6 +367,7 @@ struct App::WindowRun {
     bool shotFailed = false;
     bool presentedOnce = false;
     long long frames = 0;
+    long long drawnFrames = 0;
     Clock::time_point last = Clock::now(), deadline = last, frameStart = last;
     double dt = framePeriod();
 
@@ -590,6 +591,7 @@ bool App::WindowRun::Frame() {
         if (shot) shotFailed = !saveShot();
         renderer->Present();
         presented = true;
+        ++drawnFrames;
         if (!presentedOnce) {
             presentedOnce = true;
             Log::Info("first frame presented {:.0f} ms after process start ({:.0f} ms after the program was loaded)",
@@ -639,7 +641,7 @@ int App::WindowRun::Close() {
     renderer.reset();
     sdlRenderer.reset();
     window.reset();
-    Log::Info("closed after {} frames", frames);
+    Log::Info("closed after {} frames, {} drawn", frames, drawnFrames);
     return shotFailed ? 1 : 0;
 }
 

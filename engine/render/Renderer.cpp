@@ -60,9 +60,12 @@ struct Renderer::Impl {
     int layerW = 0, layerH = 0;
     SDL_Color layerBg{};
     std::vector<detail::Copy> layerCopies;
+    std::vector<uint32_t> layerIdx;             // where layerCopies stood in their frame's list
     std::vector<uint32_t> layerPick, restPick;  // this frame's copies in the layer, and the rest
     std::vector<uint32_t> lastPick;             // the last frame's layerPick
+    std::vector<SDL_Rect> restRects, dirtyRects;
     bool layerFailed = false;
+    bool exactClip = false;  // drawing under a clip rectangle gives the unclipped pixels inside it
 
     ~Impl() {
         if (layer) SDL_DestroyTexture(layer);
@@ -72,6 +75,8 @@ struct Renderer::Impl {
     bool sameAsDrawn() const;
     bool layerMatches() const;
     bool composeLayer();
+    bool patchLayer();
+    void composeAt(const SDL_Rect& area);
     void pickLayer();
     void dropLayer();
 };
@@ -88,6 +93,8 @@ Renderer::Renderer(SDL_Renderer* sdl) : impl_(std::make_unique<Impl>()) {
     detail::InitLibraries();
     impl_->sdl = sdl;
     impl_->painter = std::make_unique<detail::Painter>(sdl);
+    SDL_RendererInfo info{};
+    impl_->exactClip = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     if (sdl && SDL_GetRendererOutputSize(sdl, &impl_->w, &impl_->h) != 0) impl_->w = impl_->h = 0;
 }
 
@@ -213,6 +220,7 @@ void Renderer::Impl::dropLayer() {
     if (layer) SDL_DestroyTexture(layer);
     layer = nullptr;
     layerCopies.clear();
+    layerIdx.clear();
 }
 
 bool Renderer::Impl::composeLayer() {
@@ -243,15 +251,75 @@ bool Renderer::Impl::composeLayer() {
         painter->send(c[i]);
         layerCopies.push_back(c[i]);
     }
+    layerIdx = layerPick;
     SDL_SetRenderTarget(sdl, nullptr);
     layerBg = background;
     return true;
 }
 
+// Brings the layer to this frame's still copies when only a few differ from the ones it holds (a
+// counter's new digit): outside the rectangles of the copies that differ, the two sets compose to
+// the same picture, so only those rectangles are composed again, under a clip. Only where a clip
+// leaves the pixels inside it as an unclipped draw makes them (a GPU's scissor; a software
+// renderer's scaled blit shifts its sampling under one).
+bool Renderer::Impl::patchLayer() {
+    if (!exactClip || !layer || layerW != w || layerH != h || !same(layerBg, background)) return false;
+    const auto& c = painter->copies();
+    dirtyRects.clear();
+    long area = 0;
+    auto dirty = [&](const detail::Copy& copy) {
+        SDL_Rect r = detail::Painter::bounds(copy);
+        const SDL_Rect out{0, 0, w, h};
+        if (!SDL_IntersectRect(&r, &out, &r)) return;
+        dirtyRects.push_back(r);
+        area += static_cast<long>(r.w) * r.h;
+    };
+    // Copies pair up by their place in the frame's list (both lists run in drawing order).
+    for (size_t a = 0, b = 0; a < layerIdx.size() || b < layerPick.size();) {
+        if (b == layerPick.size() || (a < layerIdx.size() && layerIdx[a] < layerPick[b])) {
+            dirty(layerCopies[a++]);
+        } else if (a == layerIdx.size() || layerPick[b] < layerIdx[a]) {
+            dirty(c[layerPick[b++]]);
+        } else {
+            if (!(layerCopies[a] == c[layerPick[b]])) {
+                dirty(layerCopies[a]);
+                dirty(c[layerPick[b]]);
+            }
+            ++a;
+            ++b;
+        }
+    }
+    // Past a quarter of the output, composing the layer whole costs about as much.
+    if (area > static_cast<long>(w) * h / 4) return false;
+    if (!dirtyRects.empty()) {
+        if (SDL_SetRenderTarget(sdl, layer) != 0) return false;
+        for (const SDL_Rect& r : dirtyRects) composeAt(r);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderTarget(sdl, nullptr);
+    }
+    layerCopies.clear();
+    for (uint32_t i : layerPick) layerCopies.push_back(c[i]);
+    return true;
+}
+
+// The layer's still copies again within `area` of it (the layer is the target).
+void Renderer::Impl::composeAt(const SDL_Rect& area) {
+    const auto& c = painter->copies();
+    SDL_RenderSetClipRect(sdl, &area);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+    SDL_RenderFillRect(sdl, &area);
+    for (uint32_t i : layerPick) {
+        const SDL_Rect r = detail::Painter::bounds(c[i]);
+        if (SDL_HasIntersection(&r, &area)) painter->send(c[i]);
+    }
+}
+
 // Splits this frame's copies into the still ones (the layer) and the rest. What changed since
-// the frame drawn last is the run between the longest common start and the longest common end;
-// a copy of the common end goes into the layer unless it overlaps what is drawn before it and
-// not in the layer (then it is drawn over that, as it was): the picture is the same.
+// the frame drawn last: with as many copies as then, each copy that differs from the one in its
+// place; else the run between the longest common start and the longest common end. A still copy
+// goes into the layer unless it overlaps a copy of the rest drawn before it (then it is drawn over
+// that, as it was): the picture is the same.
 void Renderer::Impl::pickLayer() {
     const auto& c = painter->copies();
     layerPick.clear();
@@ -265,21 +333,16 @@ void Renderer::Impl::pickLayer() {
     while (start < n && start < N && c[start] == drawn[start]) ++start;
     size_t end = 0;
     while (end < n - start && end < N - start && c[n - 1 - end] == drawn[N - 1 - end]) ++end;
-    SDL_Rect changed{0, 0, 0, 0};
-    auto grow = [&changed](const SDL_Rect& r) {
-        if (SDL_RectEmpty(&changed)) changed = r;
-        else SDL_UnionRect(&changed, &r, &changed);
+    restRects.clear();
+    auto underRest = [this](const SDL_Rect& r) {
+        return std::any_of(restRects.begin(), restRects.end(), [&r](const SDL_Rect& q) { return SDL_HasIntersection(&r, &q); });
     };
-    for (uint32_t i = 0; i < start; ++i) layerPick.push_back(i);
-    for (auto i = static_cast<uint32_t>(start); i < n - end; ++i) {
-        restPick.push_back(i);
-        grow(detail::Painter::bounds(c[i]));
-    }
-    for (auto i = static_cast<uint32_t>(n - end); i < n; ++i) {
+    for (uint32_t i = 0; i < n; ++i) {
         const SDL_Rect r = detail::Painter::bounds(c[i]);
-        if (!SDL_RectEmpty(&changed) && SDL_HasIntersection(&r, &changed)) {
+        const bool changed = i >= start && i < n - end && (n != N || !(c[i] == drawn[i]));
+        if (changed || underRest(r)) {
             restPick.push_back(i);
-            grow(r);
+            restRects.push_back(r);
         } else {
             layerPick.push_back(i);
         }
@@ -294,7 +357,8 @@ void Renderer::Impl::draw(bool useLayer) {
         // A new layer only for a split that held for two frames (not for one that moves on).
         const bool steady = layerPick == lastPick;
         lastPick = layerPick;
-        layered = layerPick.size() >= kMinLayerCopies && (layerMatches() || (steady && composeLayer()));
+        layered = layerPick.size() >= kMinLayerCopies && (layerMatches() || patchLayer() || (steady && composeLayer()));
+        if (layered) layerIdx = layerPick;
     }
     if (layered) {
         SDL_RenderCopy(sdl, layer, nullptr, nullptr);

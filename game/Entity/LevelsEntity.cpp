@@ -134,6 +134,7 @@ void LevelsEntity::CreateMap(int width, int height, const std::string& mapData) 
 void LevelsEntity::CreateWall(std::vector<CWallData>& wallDatas) {
     cDoorObject.clear();
     cLockObject.clear();
+    DoorsChanged();
     Object* group = NewObject("Wall", &transform());
     if (wallDatas.empty()) {
         Log::Error("wallDatas data is null,level id {}", storedLevel());

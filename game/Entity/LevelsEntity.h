@@ -40,6 +40,10 @@ public:
     int delectcount = 0;
     // Hammer strikes on their way to a block: the board may still be cleared by them.
     int hammersUnderWay = 0;
+    // Counts the changes of what the door test reads of the doors (the door list, a door's ice,
+    // lock or mechanical state): a held block's last "no door here" stands while it is unchanged.
+    long long doorVersion() const { return doorVersion_; }
+    void DoorsChanged() { ++doorVersion_; }
 
     void InitLevel(std::unique_ptr<LevelConfig> levelConfig);
     void CreateMap(int width, int height, const std::string& mapData);
@@ -102,4 +106,5 @@ private:
     int DoorSideCount() const;
     engine::RoutineHandle winCoro;
     engine::RoutineHandle hairdryeCoro;
+    long long doorVersion_ = 0;
 };

@@ -72,6 +72,7 @@ void ShapeEntity::InitShape(CTreeData* cTreeData, bool bMain) {
     CTreeData& rec = *cTreeData;
     bOverTouch = false;
     cTree = cTreeData;
+    noDoorVersion_ = -1;  // the door test's answers were for the block as it was
     bMainShape = bMain;
     mCoverList.clear();
     mCoverParent.clear();

@@ -205,6 +205,11 @@ private:
     void DrawConnectors(const std::vector<engine::Vec2Int>& mine, ShapeEntity& other, size_t& used);
     void HideConnectors();
     std::vector<engine::Vec2Int> doorTestCells_;
+    // The door test's last "no door lines up with this cell", with the board's door version it
+    // was found under: while both stand, the search is skipped. A cell that lines up with a door
+    // is searched in full every time, as its way out depends on where the other blocks stand.
+    engine::Vec2Int noDoorCell_{};
+    long long noDoorVersion_ = -1;
     void RestoreBump();
     engine::SpritePtr bumpArt_;  // the picture as it was before the bump
     engine::Vec3 bumpLightAt_{};  // ChackAgreeDoor's cells, kept between frames

@@ -274,10 +274,14 @@ ExitShapeDirection ShapeEntity::ChackAgreeDoor() {
     Vec3 p = transform().localPosition();
     if (linkedChild) p += uMainAdhesionObject->transform().localPosition();
     const int X = Mathf::RoundToInt(p.x), Y = Mathf::RoundToInt(p.y);
+    const long long doors = levelEntity->doorVersion();
+    if (exitShape == ExitShapeDirection::None && noDoorVersion_ == doors && noDoorCell_ == Vec2Int{X, Y})
+        return ExitShapeDirection::None;
     CellsAt({X, Y}, doorTestCells_);
     const std::vector<Vec2Int>& C = doorTestCells_;
     const int colour = cTree ? cTree->ColorID : 0;
     if (exitShape == ExitShapeDirection::None) {
+        bool linedUp = false;  // some door passed every test but the clear way
         for (int side = 1; side <= 4; ++side) {
             auto it = levelEntity->cDoorObject.find(side);
             if (it == levelEntity->cDoorObject.end()) continue;
@@ -298,6 +302,7 @@ ExitShapeDirection ShapeEntity::ChackAgreeDoor() {
                 const int k = isTopOrBottom(side) ? 1 : 2;
                 if (!ChachDoorContainShape(C, GetDoorMinMax(cells, k), k)) continue;
                 if (!ChackDoorShapeDistance(cells, C, side)) continue;
+                linedUp = true;
                 if (!ChachShapeMove(C, side)) continue;
                 uDoor = door.get();
                 exitShape = static_cast<ExitShapeDirection>(side);
@@ -305,6 +310,8 @@ ExitShapeDirection ShapeEntity::ChackAgreeDoor() {
             }
             if (passed) break;
         }
+        noDoorCell_ = {X, Y};
+        noDoorVersion_ = exitShape == ExitShapeDirection::None && !linedUp ? doors : -1;
     }
     if (exitShape != ExitShapeDirection::None && rigidbody2D && !linkedChild) {
         rigidbody2D->setBodyType(RigidbodyType2D::Kinematic);

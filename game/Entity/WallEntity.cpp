@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "game/Base/CountLabel.h"
 #include "game/Base/GameEnums.h"
+#include "game/Entity/LevelsEntity.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void ShowCount(const engine::Ref<engine::Object>& label, int n) {
 
 void WallEntity::InitWall(CWallData* cWallData) {
     cWall = cWallData;
+    DoorStateChanged();
     if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
     if (!cWall) {
         engine::Log::Error("CWallData is null !");
@@ -126,6 +128,7 @@ void WallEntity::ReflushDoorState() {
     auto m = NewMaterialOn(uiSpecialOn, "Materi/DoorSprite");
     if (m) m->SetInt("_Direction", 1);
     bOpenDoor = !bOpenDoor;
+    DoorStateChanged();
     if (m) {
         if (bOpenDoor) Fade(*m, 0, kDoorOpenOffset);
         else Fade(*m, kDoorOpenOffset, 0);
@@ -133,12 +136,16 @@ void WallEntity::ReflushDoorState() {
     bOpenState = false;
 }
 
-void WallEntity::ReflushDoorOpenState() { bOpenState = true; }
+void WallEntity::ReflushDoorOpenState() {
+    bOpenState = true;
+    DoorStateChanged();
+}
 
 void WallEntity::ReflushDoorLockState(bool /*unlock*/, engine::Object* uOldParent) {
     oldParent = uOldParent;
     bLockState = true;
     bLock = true;
+    DoorStateChanged();
 }
 
 void WallEntity::ReflushDoorLock(bool useitem) {
@@ -165,11 +172,13 @@ void WallEntity::ReflushDoorLock(bool useitem) {
         Fade(*m, 1, 0);
     }
     bLockState = false;
+    DoorStateChanged();
 }
 
 void WallEntity::PlayJumpAnim() {
     bLockState = false;
     bLock = false;
+    DoorStateChanged();
     if (!uiSpecialOff || !uiSpecialOff->activeSelf()) return;
     if (auto m = NewMaterialOn(uiSpecialOff, "Materi/DisJump")) {
         m->SetInt("_Direction", bLockRight ? 1 : 2);
@@ -181,6 +190,7 @@ void WallEntity::PlayJumpAnim() {
 void WallEntity::DecreaseFreeze() {
     if (bFreeze > 0) {
         --bFreeze;
+        DoorStateChanged();
         engine::Instantiate("effect/effect", uEffect ? &uEffect->transform() : &transform());
     }
     if (bFreeze <= 0) {
@@ -225,6 +235,10 @@ void WallEntity::ShowEffect(int exitShape, int width, int height, const std::vec
         if (passed) index.push_back(static_cast<int>(i));
     }
     if (auto* fx = effect->GetComponent<EffectDoorXiaochu>()) fx->InitEffect(index);
+}
+
+void WallEntity::DoorStateChanged() {
+    if (auto* board = gameObject().GetComponentInParent<LevelsEntity>()) board->DoorsChanged();
 }
 
 void EffectDoorXiaochu::InitEffect(const std::vector<int>& index) {

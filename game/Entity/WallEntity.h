@@ -48,6 +48,10 @@ public:
     bool IsMechanical() const { return cWall && IsMechanicalDoorType(cWall->WallType); }
     bool IsStar() const { return cWall && IsStarDoorType(cWall->WallType); }
     bool IsLockable() const { return cWall && IsLockableDoorType(cWall->WallType); }
+
+private:
+    // Every change of what a block's door test reads goes through here: the board counts them.
+    void DoorStateChanged();
 };
 
 // The exit effect a door spawns: one part per door cell; removes itself after a moment.

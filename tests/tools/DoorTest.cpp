@@ -71,4 +71,57 @@ const DoorCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DoorTable, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<DoorCase>& i) { return std::string(i.param.name); });
 
+// A block held still in front of its door keeps being tested: a door that opens under it, or a
+// block that moves out of its way, lets it out at the next frame.
+class HeldAtTheDoor : public PlayWorld {
+protected:
+    // Holds the block of (1, 0) on `to` and checks it is still held there, refused.
+    Ref<ShapeEntity> HoldRefused(const char* fixture, Vec2Int to) {
+        Load(fixture);
+        Ref<ShapeEntity> block = BlockAt({1, 0});
+        EXPECT_TRUE(block);
+        world->Down(At({1, 0}));
+        world->Drag(At(to), 0.4);
+        world->Frames(3);
+        EXPECT_EQ(board().uiTouchShape.get(), block.get());
+        EXPECT_EQ(block->exitShape, ExitShapeDirection::None);
+        return block;
+    }
+    static void ExpectLeavesUpward(const Ref<ShapeEntity>& block) {
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->exitShape, ExitShapeDirection::UpExit);
+        EXPECT_TRUE(block->bOverTouch);
+    }
+};
+
+TEST_F(HeldAtTheDoor, ADoorThatOpensUnderTheHeldBlockLetsItOut) {
+    struct Opening {
+        const char* fixture;
+        void (*open)(WallEntity&);
+    };
+    const Opening openings[] = {
+        {"door_ice", [](WallEntity& w) { w.DecreaseFreeze(); }},
+        {"door_locked", [](WallEntity& w) { w.PlayJumpAnim(); }},
+        {"door_mech_closed", [](WallEntity& w) { w.ReflushDoorState(); }},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.fixture);
+        Ref<ShapeEntity> block = HoldRefused(o.fixture, {1, 3});
+        WallEntity* door = Door(1, 0);
+        ASSERT_NE(door, nullptr);
+        o.open(*door);
+        world->Frames(1);
+        ExpectLeavesUpward(block);
+    }
+}
+
+TEST_F(HeldAtTheDoor, ABlockThatLeavesTheWayLetsTheHeldBlockOut) {
+    Ref<ShapeEntity> block = HoldRefused("door_notch_block", {1, 2});
+    Ref<ShapeEntity> inTheWay = BlockAt({2, 3});
+    ASSERT_TRUE(inTheWay);
+    inTheWay->transform().setLocalPosition({4, 0, 0});
+    world->Frames(1);
+    ExpectLeavesUpward(block);
+}
+
 }  // namespace

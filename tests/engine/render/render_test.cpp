@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -179,6 +180,30 @@ TEST_F(World, AFrameIsDrawnOnlyWhenItWouldLookDifferent) {
     full->Render(scene);
     EXPECT_TRUE(samePictures(*r, *full));
     EXPECT_TRUE(near(at({4.5f, 4.5f}), Color{1, 1, 1}));
+}
+
+// Still copies that change between the moving frames (a counter's new digit, a tile under its
+// overlapping neighbours), one that goes and comes back: every frame is still the one a full draw
+// makes, the layer mended where they lie.
+TEST_F(World, ChangesUnderTheLayerKeepThePictureOfAFullDraw) {
+    std::vector<SpriteRenderer*> tiles;
+    for (int i = 0; i < 16; ++i) {
+        const float k = static_cast<float>(i);
+        tiles.push_back(square("tile", Color{0.06f * k, 0.5f, 0.3f, 0.8f}, {-4.5f + 0.6f * k, -3, 0}, {0.9f, 0.9f}));
+    }
+    SpriteRenderer* digit = square("digit", Color{1, 1, 1}, {-3, 3, 0}, {1, 1}, 2);
+    SpriteRenderer* mover = square("mover", Color{1, 0.8f, 0}, {0, 0, 0}, {2, 2}, 1);
+    auto full = Renderer::CreateOffscreen(200, 200);
+    for (int frame = 0; frame < 12; ++frame) {
+        mover->transform().setPosition({0.3f * static_cast<float>(frame), 0, 0});
+        if (frame == 4) digit->color = Color{0, 1, 1};
+        if (frame == 6) tiles[3]->color = Color{1, 0, 0};
+        if (frame == 8) tiles[5]->gameObject().SetActive(false);
+        if (frame == 10) tiles[5]->gameObject().SetActive(true);
+        EXPECT_TRUE(r->RenderChanged(scene)) << frame;
+        full->Render(scene);
+        EXPECT_TRUE(samePictures(*r, *full)) << "frame " << frame;
+    }
 }
 
 // A view drawn into a target texture (the editor's viewport) is framed for the texture, not the
