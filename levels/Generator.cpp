@@ -695,14 +695,27 @@ struct Depthed {
     bool matters = false;
 };
 
+// What order-gating mechanics that change the solution add to a board's worth.
+constexpr double kMattersBonus = 16.0;
+
 // What the search climbs: extra drags and blocks aside first, the board's fill, larger pieces
 // past 200, and (for a board with order-gating mechanics) that they change the solution.
-Depthed Judge(const Board& b, int n, size_t maxStates, int maxDrags, double floorValue) {
+Depthed Judge(const Board& b, int n, size_t maxStates, int maxDrags, double floorValue,
+              const std::vector<std::string>& must) {
     Depthed out;
     Level L;
     std::string why;
     const std::string text = ToJson(b, n).dump(1);
     if (!Model(text, L, why)) return out;
+    std::unique_ptr<LevelConfig> cfg;
+    if (!must.empty()) {
+        // A mechanic the board must carry is never climbed away.
+        cfg = ParseLevelConfig(text, 0);
+        if (!cfg) return out;
+        const auto m = MechanicsOf(*cfg);
+        for (const std::string& want : must)
+            if (std::find(m.begin(), m.end(), want) == m.end()) return out;
+    }
     SolveOptions so;
     so.maxStates = maxStates;
     const SolveResult r = Solve(L, so);
@@ -711,17 +724,19 @@ Depthed Judge(const Board& b, int n, size_t maxStates, int maxDrags, double floo
     out.ok = true;
     out.drags = d.drags;
     const double fillGoal = n > 100 ? 0.68 : 0.5;
-    out.value = 4.0 * d.extra + 2.5 * d.aside + 25.0 * std::min(d.fill, fillGoal);
+    // A hard level is about the drags a plan needs and the blocks that must make way.
+    const bool hard = IsHard(n);
+    out.value = (hard ? 6.0 : 4.0) * d.extra + (hard ? 4.0 : 2.5) * d.aside + 25.0 * std::min(d.fill, fillGoal);
     if (n > 200 && d.pieces) {
         out.value -= 4.0 * std::max(0.0, static_cast<double>(d.singles) / d.pieces - 0.15);
         out.value += 4.0 * std::min(0.35, static_cast<double>(d.big4) / d.pieces);
     }
     // Whether the mechanics matter only where it can decide the step.
-    if (out.value + 8.0 >= floorValue) {
-        auto cfg = ParseLevelConfig(text, 0);
+    if (out.value + kMattersBonus >= floorValue) {
+        if (!cfg) cfg = ParseLevelConfig(text, 0);
         if (cfg && HasGating(*cfg)) {
             out.matters = GatingMatters(*cfg, static_cast<int>(r.moves.size()), maxStates) == 1;
-            out.value += out.matters ? 8.0 : 0.0;
+            out.value += out.matters ? kMattersBonus : 0.0;
         }
     }
     return out;
@@ -729,20 +744,21 @@ Depthed Judge(const Board& b, int n, size_t maxStates, int maxDrags, double floo
 
 // Hill climbing from a proven board: each step one mutation, kept when it judges at least as
 // well (ties wander), the best board kept.
-Board Deepen(const Board& start, const Plan& p, int n, uint64_t seed, int steps, size_t maxStates) {
+Board Deepen(const Board& start, const Plan& p, int n, uint64_t seed, int steps, size_t maxStates,
+             const std::vector<std::string>& must) {
     Rng rng(seed * 0x2545F4914F6CDD1Dull + static_cast<uint64_t>(n) * 131ull + 17);
     const int maxBlocks = std::min(40, static_cast<int>(start.blocks.size()) + 8);
     const int maxHoles = 2 + p.W * p.H / 12;
     const int maxDrags = static_cast<int>(start.blocks.size()) + 14;
     Board cur = start;
-    Depthed curJ = Judge(cur, n, maxStates, maxDrags, -1e9);
+    Depthed curJ = Judge(cur, n, maxStates, maxDrags, -1e9, must);
     if (!curJ.ok) return start;
     Board best = cur;
     Depthed bestJ = curJ;
     for (int i = 0; i < steps; ++i) {
         Board next = cur;
         if (!Mutate(next, rng, p, maxBlocks, maxHoles)) continue;
-        const Depthed j = Judge(next, n, maxStates, maxDrags, curJ.value);
+        const Depthed j = Judge(next, n, maxStates, maxDrags, curJ.value, must);
         if (!j.ok || j.value < curJ.value) continue;
         cur = std::move(next);
         curJ = j;
@@ -786,8 +802,8 @@ void BombsAndHand(Board& b, const Level& L, const SolveResult& r, int n) {
 // clear), more later, twice as many for hard levels.
 int DeepenSteps(int n, bool on) {
     if (!on || n <= 30 || TutorialAt(n)) return 0;
-    const int steps = n <= 100 ? 40 : n <= 200 ? 100 : 130;
-    return IsHard(n) ? steps * 2 : steps;
+    const int steps = n <= 100 ? 50 : n <= 200 ? 70 : 150;
+    return IsHard(n) ? steps * 3 : steps;
 }
 
 // The share of model players the countdown should let through.
@@ -848,6 +864,10 @@ std::string BoardKey(const std::string& text) {
     return j.dump();
 }
 
+// Boards deepened in all when they fall short of GenOptions::minExtra or their mechanics do not
+// change the solution.
+constexpr int kShortBoards = 3;
+
 Generated Generate(const GenOptions& opt) {
     Generated g;
     const int n = opt.level;
@@ -860,6 +880,8 @@ Generated Generate(const GenOptions& opt) {
     const double lo = target - below, hi = target + above;
     double closest = -1;
     int noLayout = 0, noWin = 0, undecided = 0, outside = 0;
+    Generated shortest;  // the best board so far that fell short (see below)
+    int shortestWorth = 0, shortBoards = 0;
     for (int a = 0; a < opt.attempts; ++a) {
         g.attempts = a + 1;
         Rng rng(opt.seed * 1000003ull + static_cast<uint64_t>(n) * 7919ull + static_cast<uint64_t>(a) * 104729ull);
@@ -931,25 +953,40 @@ Generated Generate(const GenOptions& opt) {
         for (BlockSpec& s : work.blocks)
             if (s.boom) s.boom = 999;
         const int steps = DeepenSteps(n, opt.deepen);
-        if (steps > 0) work = Deepen(work, plan, n, opt.seed + static_cast<uint64_t>(a), steps, opt.deepenStates);
+        // Hard levels climb further: a larger search proves deeper boards.
+        const size_t deepenStates = IsHard(n) ? opt.deepenStates * 4 / 3 : opt.deepenStates;
+        if (steps > 0)
+            work = Deepen(work, plan, n, opt.seed + static_cast<uint64_t>(a), steps, deepenStates, must);
         Level F;
         SolveResult fr;
         std::string ftext;
         SolveOptions fo = so;
-        fo.maxStates = std::max(opt.maxStates, opt.deepenStates);
+        fo.maxStates = std::max(opt.maxStates, deepenStates);
         if (!Finish(work, plan, n, fo, F, fr, ftext)) {
             g.why = "the deepened board lost its solution";
             continue;
         }
-        g.ok = true;
-        g.json = ftext + "\n";
-        g.baseScore = d.score;
-        g.diff = Measure(F, fr, kAnalyseCap, opt.seed + static_cast<uint64_t>(a));
-        g.solution = std::move(fr);
-        g.key = BoardKey(ftext);
-        g.why.clear();
-        return g;
+        Generated made;
+        made.ok = true;
+        made.json = ftext + "\n";
+        made.baseScore = d.score;
+        made.diff = Measure(F, fr, kAnalyseCap, opt.seed + static_cast<uint64_t>(a));
+        made.solution = std::move(fr);
+        made.key = BoardKey(ftext);
+        made.attempts = a + 1;
+        // A level must reach the extra drags asked of it or else, past 100, have order-gating
+        // mechanics that change the solution (if it has any): short of that, a few more boards,
+        // the best kept (the depth asked for first, then mechanics that matter, then depth).
+        const auto cfg = ParseLevelConfig(ftext, 0);
+        const bool gated = n > 100 && cfg && HasGating(*cfg);
+        const bool matters = !gated || GatingMatters(*cfg, static_cast<int>(made.solution.moves.size()), fo.maxStates) == 1;
+        const bool deep = made.diff.extra >= opt.minExtra;
+        const int madeWorth = (deep ? 2000 : 0) + (matters ? 1000 : 0) + made.diff.extra;
+        const bool better = !shortest.ok || madeWorth > shortestWorth;
+        if ((opt.minExtra > 0 ? deep : matters) || ++shortBoards >= kShortBoards) return better ? made : shortest;
+        if (better) shortest = std::move(made), shortestWorth = madeWorth;
     }
+    if (shortest.ok) return shortest;
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "no board of level %d in the band %.1f..%.1f after %d boards (closest score %.1f; %d did not fit, %d had no "

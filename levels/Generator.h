@@ -36,8 +36,9 @@ struct GenOptions {
     double above = -1;
     int attempts = 3000;  // boards tried before giving up
     size_t maxStates = 150'000;
-    size_t deepenStates = 120'000;  // the bound while deepening (and so on the check of a level)
+    size_t deepenStates = 150'000;  // the bound while deepening (and so on the check of a level); 4/3 of it on hard levels
     bool deepen = true;   // after the band: climb toward more extra drags and blocks aside
+    int minExtra = -1;    // the extra drags to climb to (longer, and on a few boards) when above 0
 };
 
 struct Generated {

@@ -114,9 +114,9 @@ TEST(Generator, TutorialLevelCarriesItsMechanic) {
 }
 
 // Every mechanic comes back 7, 22, 37 ... levels after its tutorial: level 22 is due arrows
-// (introduced at 15), level 59 ice (at 7) and linked groups (at 52).
+// (introduced at 15), level 59 ice (at 7) and linked groups (at 52), and deepening keeps them.
 TEST(Generator, DueMechanicsAreOnTheBoard) {
-    Made m = Make(22, 2, -1, false), n = Make(59, 2, -1, false);
+    Made m = Make(22, 2, -1, false), n = Make(59, 2);
     EXPECT_NE(std::find(m.mech.begin(), m.mech.end(), "arrow"), m.mech.end());
     for (const char* want : {"frozen", "linked"}) {
         EXPECT_NE(std::find(n.mech.begin(), n.mech.end(), want), n.mech.end()) << want;

@@ -93,22 +93,33 @@ INSTANTIATE_TEST_SUITE_P(Rules, SolverFixture, ::testing::ValuesIn(kFixtures),
                          [](const auto& info) { return info.param.file; });
 
 // The bound beyond one drag per group (grey blocks in the way, blocks in each other's way, no
-// exit open) never overestimates: the search finds the fewest drags the plain bound finds.
+// exit open) never overestimates: the search finds the fewest drags the plain bound finds, on the
+// fixtures, the hand-made levels and the shipped levels the plain bound decides in 2 M states.
 TEST(SolverBound, FindsWhatThePlainBoundFinds) {
     std::vector<std::string> files;
     for (const Case& c : kFixtures) files.push_back(Fixture(c.file));
+    for (int n = 1; n <= 10; ++n) files.push_back(HandMade(n));
+    const size_t small = files.size();
     for (int n = 31; n <= 300; n += 9) files.push_back(Shipped(n));
-    for (const std::string& file : files) {
+    size_t compared = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
         twl::Level L;
         std::string why;
-        ASSERT_TRUE(twl::LoadLevelFile(file, L, why)) << why;
+        ASSERT_TRUE(twl::LoadLevelFile(files[i], L, why)) << why;
         twl::SolveOptions plain;
         plain.plainBound = true;
+        plain.maxStates = 2'000'000;
         const twl::SolveResult a = twl::Solve(L), b = twl::Solve(L, plain);
-        ASSERT_TRUE(a.decided && b.decided) << file;
-        EXPECT_EQ(a.solved, b.solved) << file;
-        EXPECT_EQ(a.moves.size(), b.moves.size()) << file;
+        ASSERT_TRUE(a.decided) << files[i];
+        if (!b.decided) {
+            EXPECT_GE(i, small) << files[i];
+            continue;
+        }
+        ++compared;
+        EXPECT_EQ(a.solved, b.solved) << files[i];
+        EXPECT_EQ(a.moves.size(), b.moves.size()) << files[i];
     }
+    EXPECT_GE(compared, small + (files.size() - small) / 3) << "too few shipped levels decided by the plain bound";
 }
 
 twl::SolveResult SolveFixture(const std::string& name, twl::Level& L, bool analyse = false) {

@@ -171,8 +171,9 @@ int GenerateAllCommand(int argc, char** argv) {
         for (int t = 0; t < threads; ++t) pool.emplace_back(work);
         for (auto& t : pool) t.join();
     };
+    // The later levels take longest: they start first, so no thread is left with one at the end.
     std::vector<int> ordinary, hard;
-    for (int n = first; n <= last; ++n) (twl::IsHard(n) ? hard : ordinary).push_back(n);
+    for (int n = last; n >= first; --n) (twl::IsHard(n) ? hard : ordinary).push_back(n);
     auto ordinaryTarget = [](int, twl::GenOptions&) {};  // the curve's, tutorials small
     // Identical boards: the later level takes another seed until it differs.
     auto dedupe = [&](const std::vector<int>& todo, auto&& targetOf, const char* what) {
@@ -199,6 +200,13 @@ int GenerateAllCommand(int argc, char** argv) {
         o.target = top * 1.3 + 2;
         o.below = o.target - top * 1.12 - 1;  // clearly above the highest neighbour
         o.above = top * 0.25 + 2;
+        // Clearly deeper than the ordinary levels around it: two extra drags above their mean.
+        double sum = 0;
+        int near = 0;
+        for (int k = std::max(1, n - 5); k <= std::min(300, n + 5); ++k)
+            if (!twl::IsHard(k) && !twl::TutorialAt(k) && out[static_cast<size_t>(k)].ok)
+                sum += out[static_cast<size_t>(k)].diff.extra, ++near;
+        if (near) o.minExtra = static_cast<int>(std::ceil(sum / near + 2));
     };
     run(hard, hardTarget, "hard levels");
     dedupe(hard, hardTarget, "hard, again");

@@ -96,9 +96,9 @@ void buildStart(Transform& page, GameInitPanel& panel) {
     Object* holder = S::Element(page, "TweenAnim", kStartSize, {0.5f, 0}, {0, kStartY});
     auto* pulse = holder->AddComponent<ScaleAnim>();
     pulse->scaleUp = {1.08f, 1.08f, 1};  // a gentle breath: the key is already the biggest thing here
-    // Steps of a fifth of a millimetre a side on a phone (3 px of a 1080 px wide screen): the eye
-    // sees the same breath, drawn on under a third of the frames.
-    pulse->steps = 8;
+    // Steps of a quarter of a millimetre a side on a phone (4 px of a 1080 px wide screen): the
+    // eye sees the same breath, drawn on under a quarter of the frames.
+    pulse->steps = 6;
     panel.TweenAnim = holder;
     Button* start = S::MakeButton(holder->transform(), "OnBtnStartLevel", S::ButtonKind::Primary, "", {}, kStartSize);
     wire(start, &panel, &GameInitPanel::OnBtnStartLevel);

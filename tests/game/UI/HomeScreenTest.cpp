@@ -375,7 +375,7 @@ TEST_F(HomeScreenTest, StartKeyPulsesWhileThePageShows) {
         if (std::find(scales.begin(), scales.end(), x) == scales.end()) scales.push_back(x);
     }
     std::sort(scales.begin(), scales.end());
-    EXPECT_EQ(scales.size(), 9u);
+    EXPECT_EQ(scales.size(), 7u);  // six steps each way
     EXPECT_EQ(scales.front(), 1.0f);
     EXPECT_EQ(scales.back(), 1.08f);
     GameInitSystem::Instance().CloseView();
