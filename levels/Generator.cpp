@@ -799,11 +799,11 @@ void BombsAndHand(Board& b, const Level& L, const SolveResult& r, int n) {
 }
 
 // Hill-climbing steps a level gets: none for the first 30 levels and the tutorials (gentle and
-// clear), more later, twice as many for hard levels.
+// clear), more later, about three times as many for hard levels, which must stand out.
 int DeepenSteps(int n, bool on) {
     if (!on || n <= 30 || TutorialAt(n)) return 0;
-    const int steps = n <= 100 ? 50 : n <= 200 ? 70 : 150;
-    return IsHard(n) ? steps * 3 : steps;
+    if (IsHard(n)) return n <= 100 ? 150 : n <= 200 ? 210 : 450;
+    return n <= 100 ? 50 : n <= 200 ? 45 : 110;
 }
 
 // The share of model players the countdown should let through.

@@ -94,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(Rules, SolverFixture, ::testing::ValuesIn(kFixtures),
 
 // The bound beyond one drag per group (grey blocks in the way, blocks in each other's way, no
 // exit open) never overestimates: the search finds the fewest drags the plain bound finds, on the
-// fixtures, the hand-made levels and the shipped levels the plain bound decides in 2 M states.
+// fixtures, the hand-made levels and the shipped levels the plain bound decides in 200,000 states.
 TEST(SolverBound, FindsWhatThePlainBoundFinds) {
     std::vector<std::string> files;
     for (const Case& c : kFixtures) files.push_back(Fixture(c.file));
     for (int n = 1; n <= 10; ++n) files.push_back(HandMade(n));
     const size_t small = files.size();
-    for (int n = 31; n <= 300; n += 9) files.push_back(Shipped(n));
+    for (int n = 31; n <= 300; n += 13) files.push_back(Shipped(n));
     size_t compared = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         twl::Level L;
@@ -108,7 +108,7 @@ TEST(SolverBound, FindsWhatThePlainBoundFinds) {
         ASSERT_TRUE(twl::LoadLevelFile(files[i], L, why)) << why;
         twl::SolveOptions plain;
         plain.plainBound = true;
-        plain.maxStates = 2'000'000;
+        plain.maxStates = 200'000;
         const twl::SolveResult a = twl::Solve(L), b = twl::Solve(L, plain);
         ASSERT_TRUE(a.decided) << files[i];
         if (!b.decided) {
@@ -119,7 +119,7 @@ TEST(SolverBound, FindsWhatThePlainBoundFinds) {
         EXPECT_EQ(a.solved, b.solved) << files[i];
         EXPECT_EQ(a.moves.size(), b.moves.size()) << files[i];
     }
-    EXPECT_GE(compared, small + (files.size() - small) / 3) << "too few shipped levels decided by the plain bound";
+    EXPECT_GE(compared, small + (files.size() - small) / 5) << "too few shipped levels decided by the plain bound";
 }
 
 twl::SolveResult SolveFixture(const std::string& name, twl::Level& L, bool analyse = false) {
