@@ -864,8 +864,8 @@ std::string BoardKey(const std::string& text) {
     return j.dump();
 }
 
-// Boards deepened in all when they fall short of GenOptions::minExtra or their mechanics do not
-// change the solution.
+// Boards deepened in all when their mechanics do not change the solution (one more when they fall
+// short of GenOptions::minExtra).
 constexpr int kShortBoards = 3;
 
 Generated Generate(const GenOptions& opt) {
@@ -983,7 +983,8 @@ Generated Generate(const GenOptions& opt) {
         const bool deep = made.diff.extra >= opt.minExtra;
         const int madeWorth = (deep ? 2000 : 0) + (matters ? 1000 : 0) + made.diff.extra;
         const bool better = !shortest.ok || madeWorth > shortestWorth;
-        if ((opt.minExtra > 0 ? deep : matters) || ++shortBoards >= kShortBoards) return better ? made : shortest;
+        if ((opt.minExtra > 0 ? deep : matters) || ++shortBoards >= (opt.minExtra > 0 ? kShortBoards + 1 : kShortBoards))
+            return better ? made : shortest;
         if (better) shortest = std::move(made), shortestWorth = madeWorth;
     }
     if (shortest.ok) return shortest;
